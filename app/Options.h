@@ -1,0 +1,24 @@
+// Command line of build/salon.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace runner {
+
+struct Options {
+    bool headless = false;
+    int width = 768;
+    int height = 1024;
+    unsigned seed = 1;
+    std::string assets;  // empty: the "assets" folder beside the program
+    std::string script;
+    std::string out = "out";
+    bool simulateAds = false;
+};
+
+// Returns nothing and sets error on a bad argument.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+const char* usage();
+
+}  // namespace runner

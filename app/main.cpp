@@ -1,0 +1,125 @@
+// build/salon: the desktop game, and the headless runner that tests drive through scripts.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/DemoScene.h"
+#include "app/Options.h"
+#include "app/Runner.h"
+#include "engine/app/Director.h"
+#include "engine/app/sdl/SdlWindow.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+std::string defaultAssetFolder(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0);
+    return (exe.parent_path() / "assets").string();
+}
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+// Real time: input from the window, a fixed 1/60 s clock caught up to the wall clock.
+void playInteractive(engine::SdlWindow& window, runner::Runner& runner) {
+    using clock = std::chrono::steady_clock;
+    engine::Director* director = engine::Director::getInstance();
+    auto next = clock::now();
+    const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(runner::kStep));
+    while (true) {
+        if (window.pollEvents(true)) return;
+        int caughtUp = 0;
+        while (clock::now() >= next && caughtUp < 5) {
+            director->tick(runner::kStep);
+            next += step;
+            ++caughtUp;
+        }
+        if (caughtUp == 5) next = clock::now();  // after a stall, do not race to catch up
+        if (director->isAnimating()) window.present(runner.renderFrame());
+        std::this_thread::sleep_until(next);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<runner::Options> options = runner::parseOptions(argc, argv, error);
+    if (!options) {
+        if (!error.empty()) std::fprintf(stderr, "salon: %s\n", error.c_str());
+        std::fputs(runner::usage(), stderr);
+        return error.empty() ? 0 : 2;
+    }
+
+    std::optional<runner::Script> script;
+    if (!options->script.empty()) {
+        std::string text;
+        if (!readFile(options->script, text)) {
+            std::fprintf(stderr, "salon: %s: cannot read the script\n", options->script.c_str());
+            return 2;
+        }
+        runner::ParseError parseError;
+        script = runner::parseScript(text, parseError);
+        if (!script) {
+            std::fprintf(stderr, "salon: %s:%d: %s\n", options->script.c_str(), parseError.line,
+                         parseError.message.c_str());
+            return 2;
+        }
+    }
+
+    engine::seedRandom(options->seed);
+    engine::TextureCache::instance().setAssetRoot(options->assets.empty() ? defaultAssetFolder(argv[0])
+                                                                          : options->assets);
+    engine::Director* director = engine::Director::getInstance();
+    director->setWinSize(engine::Size(static_cast<float>(options->width), static_cast<float>(options->height)));
+
+    std::unique_ptr<engine::Frontend> frontend;
+    engine::SdlWindow* window = nullptr;
+    if (options->headless) {
+        frontend = std::make_unique<engine::HeadlessFrontend>();
+    } else {
+        auto sdl = std::make_unique<engine::SdlWindow>();
+        if (!sdl->open("Beauty Salon", options->width, options->height, error)) {
+            std::fprintf(stderr, "salon: %s\nsalon: without a display, try: salon --headless --script FILE\n",
+                         error.c_str());
+            return 1;
+        }
+        window = sdl.get();
+        frontend = std::move(sdl);
+    }
+
+    runner::RunnerOptions runOptions;
+    runOptions.outDir = options->out;
+    runner::Runner runner(*frontend, runOptions);
+
+    director->runWithScene(createDemoScene());
+
+    int status = 0;
+    if (script) {
+        if (!runner.play(*script, error)) {
+            std::fprintf(stderr, "salon: %s:%s\n", options->script.c_str(), error.c_str());
+            status = 2;
+        }
+    } else if (window) {
+        playInteractive(*window, runner);
+    } else {
+        std::fprintf(stderr, "salon: --headless needs --script FILE\n");
+        status = 2;
+    }
+    engine::Director::reset();
+    return status;
+}

@@ -1,0 +1,83 @@
+// The director: owns the clock, the running scene and the engine's managers.
+//
+// tick(dt) runs, in order: call-backs queued from other threads, timers, actions, a pending
+// scene replacement, then drains the autorelease pool. Drawing is separate (drawFrame) so a
+// front end decides when a frame is wanted.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/RefPtr.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class Scene;
+class Scheduler;
+class Texture;
+
+class Director {
+public:
+    static Director* getInstance();
+    // nullptr once the director has been torn down (at process exit).
+    static Director* getInstanceIfAlive();
+    // Tears down the running scene and every manager; the next getInstance() starts afresh.
+    static void reset();
+
+    Size getWinSize() const { return winSize_; }
+    void setWinSize(Size size) { winSize_ = size; }
+
+    void runWithScene(Scene* scene);
+    // Takes effect at the end of the current tick (or at once when no tick is running).
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_.get(); }
+
+    float getAnimationInterval() const { return animationInterval_; }
+    void setAnimationInterval(float seconds) { animationInterval_ = seconds; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actions_.get(); }
+    EventDispatcher* getEventDispatcher() const { return dispatcher_.get(); }
+
+    // Advances the game clock by dt seconds.
+    void tick(float dt);
+    // Seconds of game time since start.
+    double getTotalTime() const { return totalTime_; }
+    unsigned getTickCount() const { return ticks_; }
+
+    // Draws the running scene into frame (sized to the window in pixels).
+    void drawFrame(Texture& frame);
+
+    // Thread-safe: queues work for the next tick on the main thread.
+    void runOnMainThread(std::function<void()> work);
+
+    ~Director();
+
+private:
+    Director();
+    void applyPendingScene();
+
+    Size winSize_{768.f, 1024.f};
+    RefPtr<Scene> running_;
+    RefPtr<Scene> pending_;
+    bool inTick_ = false;
+    float animationInterval_ = 1.f / 60.f;
+    bool animating_ = true;
+    double totalTime_ = 0.0;
+    unsigned ticks_ = 0;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<EventDispatcher> dispatcher_;
+    std::mutex queueMutex_;
+    std::vector<std::function<void()>> queued_;
+};
+
+}  // namespace engine

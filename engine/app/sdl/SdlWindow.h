@@ -1,0 +1,37 @@
+// The desktop window: SDL2, the frame uploaded into one streaming texture and scaled to fit.
+// The mouse is the finger, Escape is the back key, closing the window quits.
+#pragma once
+
+#include <string>
+
+#include "engine/app/Frontend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlWindow : public Frontend {
+public:
+    ~SdlWindow() override;
+    // Opens a resizable window of width x height; on failure returns false and sets error.
+    bool open(const std::string& title, int width, int height, std::string& error);
+
+    bool pollEvents(bool deliverInput) override;
+    void present(const Texture& frame) override;
+    bool showsFrames() const override { return true; }
+    Image capture(const Texture& frame) override;
+
+private:
+    // Window pixels to world points (the frame is letterboxed into the window).
+    bool toWorld(int wx, int wy, float& x, float& y) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int frameW_ = 0, frameH_ = 0;
+    bool mouseDown_ = false;
+};
+
+}  // namespace engine

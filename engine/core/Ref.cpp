@@ -1,0 +1,52 @@
+#include "engine/core/Ref.h"
+
+#include <cassert>
+#include <vector>
+
+namespace engine {
+
+namespace {
+std::vector<Ref*>& pool() {
+    static std::vector<Ref*> objects;
+    return objects;
+}
+}  // namespace
+
+Ref::~Ref() {
+    if (anchor_) anchor_->target = nullptr;
+}
+
+void Ref::retain() {
+    assert(refs_ > 0 && "retain on a dead object");
+    ++refs_;
+}
+
+void Ref::release() {
+    assert(refs_ > 0 && "release on a dead object");
+    if (--refs_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::add(this);
+    return this;
+}
+
+const std::shared_ptr<detail::WeakAnchor>& Ref::weakAnchor() {
+    if (!anchor_) {
+        anchor_ = std::make_shared<detail::WeakAnchor>();
+        anchor_->target = this;
+    }
+    return anchor_;
+}
+
+void AutoreleasePool::add(Ref* object) { pool().push_back(object); }
+
+void AutoreleasePool::drain() {
+    std::vector<Ref*> batch;
+    batch.swap(pool());
+    for (Ref* object : batch) object->release();
+}
+
+size_t AutoreleasePool::size() { return pool().size(); }
+
+}  // namespace engine

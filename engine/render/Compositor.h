@@ -1,0 +1,38 @@
+// Draws textures and flat quads into a target texture with pixman (premultiplied ARGB32).
+//
+// Transforms map source space to target pixels (x right, y down). For drawTexture the source
+// space is texels of the texture (u right, v down). Filtering is nearest when the transform is
+// an axis-aligned integer translation at scale 1, bilinear otherwise. Opacity is a uniform mask;
+// tint multiplies the colour channels of the source and leaves its alpha alone.
+#pragma once
+
+#include "engine/core/AffineTransform.h"
+#include "engine/core/Color.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Compositor {
+public:
+    // The target must be a texture made with Texture::createBlank (or any texture).
+    explicit Compositor(Texture& target);
+
+    void clear(Color4B color);
+    // Draws the texels of source inside srcRect (all of it when empty).
+    void drawTexture(const Texture& source, const AffineTransform& texelToTarget, PixelRect srcRect,
+                     uint8_t opacity, Color3B tint);
+    // A w x h quad of colour (alpha = colour.a * opacity / 255) under localToTarget.
+    void fillQuad(const AffineTransform& localToTarget, Size size, Color4B color, uint8_t opacity);
+
+    Texture& target() { return target_; }
+    int width() const;
+    int height() const;
+    // How many draw calls reached pixman since construction (for benchmarks and tests).
+    size_t drawCount() const { return draws_; }
+
+private:
+    Texture& target_;
+    size_t draws_ = 0;
+};
+
+}  // namespace engine

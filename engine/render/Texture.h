@@ -1,0 +1,66 @@
+// A picture ready for the compositor: premultiplied ARGB32 in a pixman image.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+typedef union pixman_image pixman_image_t;
+
+namespace engine {
+
+class Image;
+
+// Pixel rectangle, top-left origin, in texels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+class Texture : public Ref {
+public:
+    // An empty (0 x 0) texture draws nothing; it stands in for a picture that failed to load.
+    static Texture* createEmpty();
+    static Texture* createWithImage(const Image& image, const std::string& path = {});
+    // A transparent w x h texture a compositor can draw into (render targets).
+    static Texture* createBlank(int width, int height);
+
+    // Re-reads the whole image (same size) or only rect from it, in place.
+    void update(const Image& image);
+    void update(const Image& image, PixelRect rect);
+    // Marks the pixels changed after drawing straight into pixmanImage().
+    void markChanged() { ++version_; }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size contentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // The file this texture came from, or empty.
+    const std::string& path() const { return path_; }
+    pixman_image_t* pixmanImage() const { return image_; }
+    // A copy with colour channels multiplied by tint (alpha untouched), cached until the tint
+    // or the pixels change.
+    pixman_image_t* tinted(Color3B tint) const;
+    // Straight RGBA copy of the pixels.
+    Image toImage() const;
+    // Bumped on every change of the pixels.
+    unsigned version() const { return version_; }
+
+protected:
+    Texture() = default;
+    ~Texture() override;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::string path_;
+    pixman_image_t* image_ = nullptr;
+    unsigned version_ = 0;
+    mutable pixman_image_t* tinted_ = nullptr;
+    mutable Color3B tintedColor_;
+    mutable unsigned tintedVersion_ = ~0u;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// Pictures by file name, decoded once and shared.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/RefPtr.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // The asset folder that relative names are looked up in.
+    void setAssetRoot(const std::string& root) { root_ = root; }
+    const std::string& assetRoot() const { return root_; }
+    // Full path for a name (absolute names are kept as they are).
+    std::string fullPath(const std::string& name) const;
+
+    // The texture for a picture file. A missing or corrupt file logs one line naming the file
+    // and the reason and yields an empty texture (never nullptr); later calls give the same one.
+    Texture* addImage(const std::string& name);
+    // nullptr when the picture is not loaded.
+    Texture* getTexture(const std::string& name) const;
+    bool hasFailed(const std::string& name) const;
+    void removeAll();
+    size_t size() const { return textures_.size(); }
+
+private:
+    std::string root_ = ".";
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+};
+
+}  // namespace engine

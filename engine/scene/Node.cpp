@@ -1,0 +1,321 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+std::atomic<size_t> gLiveNodes{0};
+unsigned gArrivalCounter = 0;
+const char* const kUpdateKey = "__update";
+}  // namespace
+
+size_t Node::liveCount() { return gLiveNodes.load(); }
+
+Node::Node() { ++gLiveNodes; }
+
+Node::~Node() {
+    // Children outlive nothing of ours: detach them without cleanup (they may be shared).
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    children_.clear();
+    Director* director = Director::getInstanceIfAlive();
+    if (director) {
+        if (director->getScheduler()) director->getScheduler()->unscheduleAllForTarget(this);
+        if (director->getEventDispatcher()) director->getEventDispatcher()->removeEventListenersForNode(this);
+    }
+    --gLiveNodes;
+}
+
+Node* Node::create() {
+    Node* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+// ---------------------------------------------------------------- hierarchy
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child) return;
+    if (child->parent_) {
+        log("addChild: node \"%s\" already has a parent", child->name_.c_str());
+        return;
+    }
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) return;
+    child->tag_ = tag;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) return;
+    child->name_ = name;
+    addChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    child->retain();
+    child->parent_ = this;
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = ++gArrivalCounter;
+    children_.push_back(child);
+    childrenDirty_ = true;
+    if (running_) child->onEnter();
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == localZOrder_) return;
+    localZOrder_ = z;
+    if (parent_) parent_->childrenDirty_ = true;
+}
+
+void Node::sortChildren() const {
+    if (!childrenDirty_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        return a->orderOfArrival_ < b->orderOfArrival_;
+    });
+    childrenDirty_ = false;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    sortChildren();
+    return children_;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : getChildren())
+        if (child->tag_ == tag) return child;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : getChildren())
+        if (child->name_ == name) return child;
+    return nullptr;
+}
+
+Scene* Node::getScene() const {
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    // Keep the child alive through its exit call-backs, which may touch the tree.
+    RefPtr<Node> keep(child);
+    if (running_) child->onExit();
+    if (cleanup) child->cleanup();
+    // onExit may have changed our children; look again.
+    it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) {
+        children_.erase(it);
+        child->parent_ = nullptr;
+        child->release();
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
+    detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    std::vector<Node*> copy = children_;
+    for (Node* child : copy) removeChild(child, cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+// ---------------------------------------------------------------- transform
+
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+    transformDirty_ = true;
+}
+
+void Node::setAnchorPoint(Vec2 anchor) {
+    anchor_ = anchor;
+    transformDirty_ = true;
+}
+
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+}
+
+void Node::setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    transformDirty_ = true;
+}
+
+void Node::setRotation(float degreesClockwise) {
+    rotation_ = degreesClockwise;
+    transformDirty_ = true;
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    if (transformDirty_) {
+        // local -> move anchor to origin -> scale -> rotate -> place at position
+        Vec2 ap = getAnchorPointInPoints();
+        AffineTransform t = AffineTransform::translation(position_.x, position_.y) *
+                            AffineTransform::rotationClockwise(rotation_) *
+                            AffineTransform::scaling(scaleX_, scaleY_) *
+                            AffineTransform::translation(-ap.x, -ap.y);
+        toParent_ = t;
+        transformDirty_ = false;
+    }
+    return toParent_;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+// ---------------------------------------------------------------- stage
+
+void Node::onEnter() {
+    running_ = true;
+    Director* d = Director::getInstance();
+    d->getScheduler()->resumeTarget(this);
+    d->getActionManager()->resumeTarget(this);
+    // Children may be added or removed by a child's onEnter: walk a snapshot, skip the gone.
+    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
+    for (const RefPtr<Node>& child : snapshot)
+        if (child->parent_ == this && !child->running_) child->onEnter();
+}
+
+void Node::onExit() {
+    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
+    for (const RefPtr<Node>& child : snapshot)
+        if (child->parent_ == this && child->running_) child->onExit();
+    Director* d = Director::getInstance();
+    d->getScheduler()->pauseTarget(this);
+    d->getActionManager()->pauseTarget(this);
+    running_ = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
+    for (const RefPtr<Node>& child : snapshot) child->cleanup();
+}
+
+// ---------------------------------------------------------------- actions
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    Director::getInstance()->getActionManager()->addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
+void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
+}
+
+// ---------------------------------------------------------------- timers
+
+void Node::schedule(TimerCallback callback, float interval, const std::string& key) {
+    schedule(std::move(callback), interval, Scheduler::kRepeatForever, 0.f, key);
+}
+
+void Node::schedule(TimerCallback callback, float interval, int repeat, float delay, const std::string& key) {
+    Director::getInstance()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay,
+                                                      !running_, key);
+}
+
+void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key) {
+    schedule(std::move(callback), 0.f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    updateScheduled_ = false;
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::getInstance()->getScheduler()->isScheduled(key, this);
+}
+
+void Node::scheduleUpdate() {
+    if (updateScheduled_) return;
+    updateScheduled_ = true;
+    schedule([this](float dt) { update(dt); }, 0.f, kUpdateKey);
+}
+
+void Node::unscheduleUpdate() {
+    updateScheduled_ = false;
+    unschedule(kUpdateKey);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Node::visit(Compositor& compositor, const AffineTransform& parentToTarget, const InheritedLook& inherited) {
+    if (!visible_) return;
+    AffineTransform toTarget = parentToTarget * getNodeToParentTransform();
+    uint8_t opacity = static_cast<uint8_t>(opacity_ * inherited.opacity / 255);
+    Color3B color(static_cast<uint8_t>(color_.r * inherited.color.r / 255),
+                  static_cast<uint8_t>(color_.g * inherited.color.g / 255),
+                  static_cast<uint8_t>(color_.b * inherited.color.b / 255));
+    InheritedLook forChildren;
+    forChildren.opacity = cascadeOpacity_ ? opacity : inherited.opacity;
+    forChildren.color = cascadeColor_ ? color : inherited.color;
+
+    sortChildren();
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+        children_[i]->visit(compositor, toTarget, forChildren);
+    draw(compositor, toTarget, opacity, color);
+    for (; i < children_.size(); ++i) children_[i]->visit(compositor, toTarget, forChildren);
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/app/Director.h"
+
+namespace engine {
+
+Scene* Scene::create() {
+    Scene* scene = new Scene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+bool Scene::init() {
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+}  // namespace engine
