@@ -8,6 +8,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/Frontend.h"
+#include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Image.h"
 

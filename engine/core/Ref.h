@@ -11,10 +11,12 @@
 
 namespace engine {
 
+class Ref;
+
 namespace detail {
 // Shared between an object and its weak handles; cleared when the object dies.
 struct WeakAnchor {
-    class Ref* target = nullptr;
+    Ref* target = nullptr;
 };
 }  // namespace detail
 

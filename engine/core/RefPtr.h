@@ -44,18 +44,25 @@ class WeakPtr {
 public:
     WeakPtr() = default;
     WeakPtr(T* p) {  // NOLINT
-        if (p) anchor_ = static_cast<Ref*>(p)->weakAnchor();
+        if (p) {
+            anchor_ = static_cast<Ref*>(p)->weakAnchor();
+            ptr_ = p;
+        }
     }
     WeakPtr& operator=(T* p) { return *this = WeakPtr(p); }
 
-    T* get() const { return anchor_ && anchor_->target ? static_cast<T*>(anchor_->target) : nullptr; }
+    T* get() const { return anchor_ && anchor_->target ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }  // NOLINT
-    void reset() { anchor_.reset(); }
+    void reset() {
+        anchor_.reset();
+        ptr_ = nullptr;
+    }
 
 private:
     std::shared_ptr<detail::WeakAnchor> anchor_;
+    T* ptr_ = nullptr;
 };
 
 }  // namespace engine
