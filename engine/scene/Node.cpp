@@ -6,6 +6,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 

@@ -79,6 +79,7 @@ TEST(Runner, ARealWindowUnderXvfbShowsExactlyTheHeadlessPicture) {
                              {"xvfb-run", "-a", "-s", "-screen 0 1280x1280x24"});
     ASSERT_EQ(headless.exitStatus, 0) << headless.stderrText;
     ASSERT_EQ(windowed.exitStatus, 0) << windowed.stderrText;
+    EXPECT_EQ(windowed.stderrText.find("window capture"), std::string::npos) << windowed.stderrText;
     std::string a = readBytes(headless.outDir + "/same.png"), b = readBytes(windowed.outDir + "/same.png");
     ASSERT_FALSE(a.empty());
     EXPECT_TRUE(a == b) << "the window's pixels differ from the headless frame";

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/app/Director.h"
+#include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Texture.h"
 
@@ -143,7 +144,10 @@ Image SdlWindow::capture(const Texture& frame) {
         SDL_RenderSetLogicalSize(renderer_, frameW_, frameH_);
         SDL_DestroyTexture(target);
     }
-    if (!ok) return frame.toImage();
+    if (!ok) {
+        logOnce(std::string("window capture: cannot read the window's pixels, using the frame: ") + SDL_GetError());
+        return frame.toImage();
+    }
     // The window has no alpha; the frame is opaque anyway.
     for (int i = 0; i < frameW_ * frameH_; ++i) out.data()[i * 4 + 3] = 255;
     return out;

@@ -48,12 +48,12 @@ TEST_F(SchedulerTest, CallBacksThatAddAndRemoveTimersDuringAnUpdate) {
 
 TEST_F(SchedulerTest, TimersOfANodeOffStageWaitUntilItEnters) {
     Scene* scene = runScene();
-    Node* node = Node::create();
+    RefPtr<Node> node(Node::create());  // off stage nothing else owns it
     int calls = 0;
     node->schedule([&](float) { ++calls; }, 0.f, "tick");
     steps(3);
     EXPECT_EQ(calls, 0);
-    scene->addChild(node);
+    scene->addChild(node.get());
     steps(2);
     EXPECT_EQ(calls, 2);
 }
