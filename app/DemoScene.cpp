@@ -24,8 +24,10 @@ Texture* makeBadge(int size, Color4B fill) {
             float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
             float a = std::clamp(r - d, 0.f, 1.f);
             float shade = 1.f - 0.25f * (static_cast<float>(y) / size);
-            img.setPixel(x, y, Color4B(static_cast<uint8_t>(fill.r * shade), static_cast<uint8_t>(fill.g * shade),
-                                       static_cast<uint8_t>(fill.b * shade), static_cast<uint8_t>(a * fill.a)));
+            img.setPixel(
+                x, y,
+                Color4B(static_cast<uint8_t>(fill.r * shade), static_cast<uint8_t>(fill.g * shade),
+                        static_cast<uint8_t>(fill.b * shade), static_cast<uint8_t>(a * fill.a)));
         }
     return Texture::createWithImage(img, "demo-badge");
 }
@@ -46,8 +48,8 @@ Scene* createDemoScene() {
         Sprite* dot = Sprite::createWithTexture(makeBadge(60, Color4B(168, 230, 207, 255)));
         dot->setPosition(win.width * (0.15f + 0.175f * i), win.height * 0.2f);
         dot->setRotation(i * 15.f);
-        dot->runAction(RepeatForever::create(Sequence::create(
-            {ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.5f, 1.f)})));
+        dot->runAction(RepeatForever::create(
+            Sequence::create({ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.5f, 1.f)})));
         scene->addChild(dot, 1);
     }
 
@@ -71,6 +73,7 @@ Scene* createDemoScene() {
         ball->runAction(EaseBackOut::create(MoveTo::create(0.3f, touch->getLocation())));
         return true;
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                          scene);
     return scene;
 }

@@ -7,7 +7,8 @@
 namespace runner {
 
 const char* usage() {
-    return "usage: salon [--headless] [--size WxH] [--seed N] [--assets DIR] [--script FILE] [--out DIR]\n"
+    return "usage: salon [--headless] [--size WxH] [--seed N] [--assets DIR] [--script FILE] "
+           "[--out DIR]\n"
            "             [--simulate-ads]\n";
 }
 
@@ -31,7 +32,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             int w = 0, h = 0;
             char tail = 0;
-            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 ||
+                h > 8192) {
                 error = std::string("--size must be WxH between 16 and 8192, got \"") + v + "\"";
                 return std::nullopt;
             }

@@ -15,7 +15,9 @@
 namespace runner {
 
 namespace {
-int stepsFor(float seconds) { return static_cast<int>(std::lround(seconds / kStep)); }
+int stepsFor(float seconds) {
+    return static_cast<int>(std::lround(seconds / kStep));
+}
 }  // namespace
 
 Runner::Runner(engine::Frontend& frontend, RunnerOptions options)
@@ -87,7 +89,8 @@ bool Runner::run(const Command& cmd, std::string& error) {
             input->touchBegan(0, from);
             for (int i = 1; i <= count && !quit_; ++i) {
                 step();
-                input->touchMoved(0, from.lerp(to, static_cast<float>(i) / static_cast<float>(count)));
+                input->touchMoved(0,
+                                  from.lerp(to, static_cast<float>(i) / static_cast<float>(count)));
             }
             input->touchEnded(0, to);
             return true;
@@ -118,8 +121,10 @@ bool Runner::run(const Command& cmd, std::string& error) {
             return true;
         }
         case Command::Kind::Host:
-            if (options_.hostEvent) options_.hostEvent(cmd.word, cmd.args);
-            else engine::log("host %s: nothing is registered for it", cmd.word.c_str());
+            if (options_.hostEvent)
+                options_.hostEvent(cmd.word, cmd.args);
+            else
+                engine::log("host %s: nothing is registered for it", cmd.word.c_str());
             return true;
     }
     return true;

@@ -26,7 +26,7 @@ struct RunnerOptions {
 };
 
 class Runner {
-public:
+  public:
     Runner(engine::Frontend& frontend, RunnerOptions options);
 
     // Plays every command; returns false (with error set) when a command cannot be carried out,
@@ -39,7 +39,7 @@ public:
     engine::Texture& renderFrame();
     bool quitRequested() const { return quit_; }
 
-private:
+  private:
     bool run(const Command& cmd, std::string& error);
     engine::Vec2 toWorld(float x, float y) const;
 

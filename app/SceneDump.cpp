@@ -9,7 +9,9 @@ namespace runner {
 using nlohmann::json;
 
 namespace {
-json pair(float a, float b) { return json::array({a, b}); }
+json pair(float a, float b) {
+    return json::array({a, b});
+}
 }  // namespace
 
 json dumpNode(const engine::Node& node) {
@@ -32,7 +34,8 @@ json dumpNode(const engine::Node& node) {
 
     engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::Size size = node.getContentSize();
-    engine::Rect world = node.getNodeToWorldTransform().apply(engine::Rect(0, 0, size.width, size.height));
+    engine::Rect world =
+        node.getNodeToWorldTransform().apply(engine::Rect(0, 0, size.width, size.height));
     j["box"] = {{"x", world.getMinX()},
                 {"y", win.height - world.getMaxY()},
                 {"w", world.size.width},

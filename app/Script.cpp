@@ -48,7 +48,8 @@ const Syntax kSyntax[] = {
 
 constexpr float kMaxSeconds = 3600.f;
 
-bool checkWords(const Syntax& syntax, Command& cmd, const std::vector<std::string>& w, std::string& why) {
+bool checkWords(const Syntax& syntax, Command& cmd, const std::vector<std::string>& w,
+                std::string& why) {
     switch (syntax.kind) {
         case Command::Kind::Key:
             if (w.size() != 2 || w[1] != "back") return why = "expected: key back", false;
@@ -58,7 +59,9 @@ bool checkWords(const Syntax& syntax, Command& cmd, const std::vector<std::strin
         case Command::Kind::Dump:
             if (w.size() != 2) return why = std::string("expected: ") + syntax.usage, false;
             if (!isSafeOutputName(w[1]))
-                return why = "name \"" + w[1] + "\" may hold only letters, digits, '-', '_' and '.'", false;
+                return why =
+                           "name \"" + w[1] + "\" may hold only letters, digits, '-', '_' and '.'",
+                       false;
             cmd.word = w[1];
             return true;
         case Command::Kind::Host:
@@ -86,8 +89,8 @@ bool checkWords(const Syntax& syntax, Command& cmd, const std::vector<std::strin
 bool isSafeOutputName(const std::string& name) {
     if (name.empty() || name.size() > 100 || name[0] == '.') return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                  c == '_' || c == '.';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '-' || c == '_' || c == '.';
         if (!ok) return false;
     }
     return true;
@@ -119,7 +122,8 @@ std::optional<Script> parseScript(const std::string& text, ParseError& error) {
             }
             for (int i = 0; i < syntax->numbers; ++i) {
                 if (!parseNumber(w[i + 1], cmd.numbers[i])) {
-                    error = {lineNo, "\"" + w[i + 1] + "\" is not a number (" + syntax->usage + ")"};
+                    error = {lineNo,
+                             "\"" + w[i + 1] + "\" is not a number (" + syntax->usage + ")"};
                     return std::nullopt;
                 }
             }

@@ -39,7 +39,8 @@ void playInteractive(engine::SdlWindow& window, runner::Runner& runner) {
     using clock = std::chrono::steady_clock;
     engine::Director* director = engine::Director::getInstance();
     auto next = clock::now();
-    const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(runner::kStep));
+    const auto step =
+        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(runner::kStep));
     while (true) {
         if (window.pollEvents(true)) return;
         int caughtUp = 0;
@@ -82,10 +83,11 @@ int main(int argc, char** argv) {
     }
 
     engine::seedRandom(options->seed);
-    engine::TextureCache::instance().setAssetRoot(options->assets.empty() ? defaultAssetFolder(argv[0])
-                                                                          : options->assets);
+    engine::TextureCache::instance().setAssetRoot(
+        options->assets.empty() ? defaultAssetFolder(argv[0]) : options->assets);
     engine::Director* director = engine::Director::getInstance();
-    director->setWinSize(engine::Size(static_cast<float>(options->width), static_cast<float>(options->height)));
+    director->setWinSize(
+        engine::Size(static_cast<float>(options->width), static_cast<float>(options->height)));
 
     std::unique_ptr<engine::Frontend> frontend;
     engine::SdlWindow* window = nullptr;
@@ -94,8 +96,10 @@ int main(int argc, char** argv) {
     } else {
         auto sdl = std::make_unique<engine::SdlWindow>();
         if (!sdl->open("Beauty Salon", options->width, options->height, error)) {
-            std::fprintf(stderr, "salon: %s\nsalon: without a display, try: salon --headless --script FILE\n",
-                         error.c_str());
+            std::fprintf(
+                stderr,
+                "salon: %s\nsalon: without a display, try: salon --headless --script FILE\n",
+                error.c_str());
             return 1;
         }
         window = sdl.get();

@@ -27,7 +27,9 @@ Director* Director::getInstance() {
     return gDirector;
 }
 
-Director* Director::getInstanceIfAlive() { return gTornDown ? nullptr : gDirector; }
+Director* Director::getInstanceIfAlive() {
+    return gTornDown ? nullptr : gDirector;
+}
 
 void Director::reset() {
     if (!gDirector) return;

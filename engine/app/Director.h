@@ -22,7 +22,7 @@ class Scheduler;
 class Texture;
 
 class Director {
-public:
+  public:
     static Director* getInstance();
     // nullptr once the director has been torn down (at process exit).
     static Director* getInstanceIfAlive();
@@ -61,7 +61,7 @@ public:
 
     ~Director();
 
-private:
+  private:
     Director();
     void applyPendingScene();
 

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-Image HeadlessFrontend::capture(const Texture& frame) { return frame.toImage(); }
+Image HeadlessFrontend::capture(const Texture& frame) {
+    return frame.toImage();
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 class Texture;
 
 class Frontend {
-public:
+  public:
     virtual ~Frontend() = default;
 
     // Feeds pending window input to the event dispatcher (when deliverInput) and reports
@@ -22,7 +22,7 @@ public:
 };
 
 class HeadlessFrontend : public Frontend {
-public:
+  public:
     bool pollEvents(bool) override { return false; }
     void present(const Texture&) override {}
     bool showsFrames() const override { return false; }

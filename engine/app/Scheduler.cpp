@@ -98,8 +98,9 @@ void Scheduler::update(float dt) {
         }
     }
     updating_ = false;
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.removed; }),
-                  timers_.end());
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.removed; }),
+        timers_.end());
     for (Timer& t : added_)
         if (!t.removed) timers_.push_back(std::move(t));
     added_.clear();

@@ -16,7 +16,7 @@ namespace engine {
 class Node;
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
     static constexpr int kRepeatForever = -1;
 
@@ -34,7 +34,7 @@ public:
     void update(float dt);
     size_t timerCount() const;
 
-private:
+  private:
     struct Timer {
         WeakPtr<Node> target;
         const Node* owner = nullptr;  // identity only, never dereferenced

@@ -40,13 +40,17 @@ void logOnce(const std::string& line) {
     if (state().onceSeen.insert(line).second) logLine(line);
 }
 
-const std::vector<std::string>& logLines() { return state().lines; }
+const std::vector<std::string>& logLines() {
+    return state().lines;
+}
 
 void clearLog() {
     state().lines.clear();
     state().onceSeen.clear();
 }
 
-void setLogToStderr(bool enabled) { state().toStderr = enabled; }
+void setLogToStderr(bool enabled) {
+    state().toStderr = enabled;
+}
 
 }  // namespace engine

@@ -22,9 +22,13 @@ float randomUnit() {
     return static_cast<float>(generator()() >> 8) * (1.0f / 16777216.0f);
 }
 
-float randomRange(float lo, float hi) { return lo + (hi - lo) * randomUnit(); }
+float randomRange(float lo, float hi) {
+    return lo + (hi - lo) * randomUnit();
+}
 
-float randomMinus1To1() { return randomRange(-1.f, 1.f); }
+float randomMinus1To1() {
+    return randomRange(-1.f, 1.f);
+}
 
 int randomInt(int lo, int hi) {
     if (hi <= lo) return lo;

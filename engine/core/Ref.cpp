@@ -39,7 +39,9 @@ const std::shared_ptr<detail::WeakAnchor>& Ref::weakAnchor() {
     return anchor_;
 }
 
-void AutoreleasePool::add(Ref* object) { pool().push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    pool().push_back(object);
+}
 
 void AutoreleasePool::drain() {
     std::vector<Ref*> batch;
@@ -47,6 +49,8 @@ void AutoreleasePool::drain() {
     for (Ref* object : batch) object->release();
 }
 
-size_t AutoreleasePool::size() { return pool().size(); }
+size_t AutoreleasePool::size() {
+    return pool().size();
+}
 
 }  // namespace engine

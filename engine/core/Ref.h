@@ -21,7 +21,7 @@ struct WeakAnchor {
 }  // namespace detail
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -31,11 +31,11 @@ public:
     Ref* autorelease();
     unsigned getReferenceCount() const { return refs_; }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref();
 
-private:
+  private:
     template <class T>
     friend class WeakPtr;
     const std::shared_ptr<detail::WeakAnchor>& weakAnchor();
@@ -46,7 +46,7 @@ private:
 
 // Objects whose release was deferred to the end of the tick.
 class AutoreleasePool {
-public:
+  public:
     static void add(Ref* object);
     // Releases every pooled reference; objects pooled while draining wait for the next drain.
     static void drain();

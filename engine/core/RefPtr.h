@@ -11,7 +11,7 @@ namespace engine {
 // Holds one reference for as long as it points at the object.
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(T* p) : p_(p) {  // NOLINT: implicit from raw pointers is the point
         if (p_) p_->retain();
@@ -33,7 +33,7 @@ public:
     explicit operator bool() const { return p_ != nullptr; }
     bool operator==(const RefPtr& o) const { return p_ == o.p_; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
@@ -41,7 +41,7 @@ private:
 // call-back finds nothing instead of freed memory.
 template <class T>
 class WeakPtr {
-public:
+  public:
     WeakPtr() = default;
     WeakPtr(T* p) {  // NOLINT
         if (p) {
@@ -60,7 +60,7 @@ public:
         ptr_ = nullptr;
     }
 
-private:
+  private:
     std::shared_ptr<detail::WeakAnchor> anchor_;
     T* ptr_ = nullptr;
 };

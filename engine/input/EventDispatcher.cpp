@@ -18,8 +18,9 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener) return;
     listener->registered_ = false;
-    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), RefPtr<EventListener>(listener)),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove(listeners_.begin(), listeners_.end(), RefPtr<EventListener>(listener)),
+        listeners_.end());
 }
 
 void EventDispatcher::removeEventListenersForNode(const Node* node) {
@@ -52,7 +53,8 @@ std::vector<EventListener*> EventDispatcher::orderedListeners() const {
     auto walk = [&](auto&& self, const Node* n) -> void {
         const auto& children = n->getChildren();
         size_t i = 0;
-        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) self(self, children[i]);
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+            self(self, children[i]);
         if (byNode.count(n)) drawOrder.push_back(n);
         for (; i < children.size(); ++i) self(self, children[i]);
     };
@@ -91,7 +93,8 @@ void EventDispatcher::dispatchPhase(int id, Vec2 location, Phase phase) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     ActiveTouch active = it->second;  // copy: call-backs may start new touches
-    if (phase == Phase::Moved) it->second.touch->moveTo(location);
+    if (phase == Phase::Moved)
+        it->second.touch->moveTo(location);
     else {
         active.touch->moveTo(location);
         touches_.erase(it);
@@ -114,9 +117,15 @@ void EventDispatcher::dispatchPhase(int id, Vec2 location, Phase phase) {
     }
 }
 
-void EventDispatcher::touchMoved(int id, Vec2 location) { dispatchPhase(id, location, Phase::Moved); }
-void EventDispatcher::touchEnded(int id, Vec2 location) { dispatchPhase(id, location, Phase::Ended); }
-void EventDispatcher::touchCancelled(int id, Vec2 location) { dispatchPhase(id, location, Phase::Cancelled); }
+void EventDispatcher::touchMoved(int id, Vec2 location) {
+    dispatchPhase(id, location, Phase::Moved);
+}
+void EventDispatcher::touchEnded(int id, Vec2 location) {
+    dispatchPhase(id, location, Phase::Ended);
+}
+void EventDispatcher::touchCancelled(int id, Vec2 location) {
+    dispatchPhase(id, location, Phase::Cancelled);
+}
 
 void EventDispatcher::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> open;

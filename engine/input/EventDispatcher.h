@@ -23,7 +23,7 @@
 namespace engine {
 
 class EventDispatcher {
-public:
+  public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void removeEventListener(EventListener* listener);
     void removeEventListenersForNode(const Node* node);
@@ -39,7 +39,7 @@ public:
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
 
-private:
+  private:
     enum class Phase { Moved, Ended, Cancelled };
     std::vector<EventListener*> orderedListeners() const;
     void dispatchPhase(int id, Vec2 location, Phase phase);

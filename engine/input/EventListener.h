@@ -11,12 +11,12 @@ namespace engine {
 class Node;
 
 class EventListener : public Ref {
-public:
+  public:
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
     Node* getNode() const { return node_.get(); }
 
-protected:
+  protected:
     friend class EventDispatcher;
     WeakPtr<Node> node_;
     bool registered_ = false;
@@ -27,7 +27,7 @@ protected:
 // its moved, ended and cancelled phases. With swallowing on, a claimed touch reaches no listener
 // below this one.
 class TouchListener : public EventListener {
-public:
+  public:
     static TouchListener* create();
 
     std::function<bool(Touch*, Event*)> onTouchBegan;
@@ -38,13 +38,13 @@ public:
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
     bool isSwallowTouches() const { return swallow_; }
 
-private:
+  private:
     friend class EventDispatcher;
     bool swallow_ = false;
 };
 
 class KeyboardListener : public EventListener {
-public:
+  public:
     static KeyboardListener* create();
 
     std::function<void(KeyCode, Event*)> onKeyPressed;

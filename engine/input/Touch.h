@@ -7,8 +7,9 @@
 namespace engine {
 
 class Touch : public Ref {
-public:
-    Touch(int id, Vec2 location) : id_(id), location_(location), previous_(location), start_(location) {}
+  public:
+    Touch(int id, Vec2 location)
+        : id_(id), location_(location), previous_(location), start_(location) {}
 
     int getId() const { return id_; }
     Vec2 getLocation() const { return location_; }
@@ -20,18 +21,18 @@ public:
         location_ = location;
     }
 
-private:
+  private:
     int id_;
     Vec2 location_, previous_, start_;
 };
 
 // Passed to listener call-backs; a listener may stop it from reaching lower listeners.
 class Event {
-public:
+  public:
     void stopPropagation() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
 
-private:
+  private:
     bool stopped_ = false;
 };
 

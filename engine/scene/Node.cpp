@@ -16,11 +16,25 @@ namespace {
 std::atomic<size_t> gLiveNodes{0};
 unsigned gArrivalCounter = 0;
 const char* const kUpdateKey = "__update";
+
+// Both are null while the director tears itself down; nodes dying then have nothing to stop.
+ActionManager* actionManager() {
+    Director* d = Director::getInstanceIfAlive();
+    return d ? d->getActionManager() : nullptr;
+}
+Scheduler* scheduler() {
+    Director* d = Director::getInstanceIfAlive();
+    return d ? d->getScheduler() : nullptr;
+}
 }  // namespace
 
-size_t Node::liveCount() { return gLiveNodes.load(); }
+size_t Node::liveCount() {
+    return gLiveNodes.load();
+}
 
-Node::Node() { ++gLiveNodes; }
+Node::Node() {
+    ++gLiveNodes;
+}
 
 Node::~Node() {
     // Children outlive nothing of ours: detach them without cleanup (they may be shared).
@@ -32,7 +46,8 @@ Node::~Node() {
     Director* director = Director::getInstanceIfAlive();
     if (director) {
         if (director->getScheduler()) director->getScheduler()->unscheduleAllForTarget(this);
-        if (director->getEventDispatcher()) director->getEventDispatcher()->removeEventListenersForNode(this);
+        if (director->getEventDispatcher())
+            director->getEventDispatcher()->removeEventListenersForNode(this);
     }
     --gLiveNodes;
 }
@@ -49,7 +64,9 @@ Node* Node::create() {
 
 // ---------------------------------------------------------------- hierarchy
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) return;
@@ -214,9 +231,8 @@ Rect Node::getBoundingBox() const {
 
 void Node::onEnter() {
     running_ = true;
-    Director* d = Director::getInstance();
-    d->getScheduler()->resumeTarget(this);
-    d->getActionManager()->resumeTarget(this);
+    if (Scheduler* sc = scheduler()) sc->resumeTarget(this);
+    if (ActionManager* am = actionManager()) am->resumeTarget(this);
     // Children may be added or removed by a child's onEnter: walk a snapshot, skip the gone.
     std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
     for (const RefPtr<Node>& child : snapshot)
@@ -227,9 +243,8 @@ void Node::onExit() {
     std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
     for (const RefPtr<Node>& child : snapshot)
         if (child->parent_ == this && child->running_) child->onExit();
-    Director* d = Director::getInstance();
-    d->getScheduler()->pauseTarget(this);
-    d->getActionManager()->pauseTarget(this);
+    if (Scheduler* sc = scheduler()) sc->pauseTarget(this);
+    if (ActionManager* am = actionManager()) am->pauseTarget(this);
     running_ = false;
 }
 
@@ -243,22 +258,31 @@ void Node::cleanup() {
 // ---------------------------------------------------------------- actions
 
 Action* Node::runAction(Action* action) {
-    if (!action) return nullptr;
-    Director::getInstance()->getActionManager()->addAction(action, this, !running_);
+    ActionManager* am = actionManager();
+    if (!action || !am) return nullptr;
+    am->addAction(action, this, !running_);
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopAllActions() {
+    if (ActionManager* am = actionManager()) am->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    if (ActionManager* am = actionManager()) am->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    if (ActionManager* am = actionManager()) am->removeActionByTag(tag, this);
+}
 void Node::stopAllActionsByTag(int tag) {
-    Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
+    if (ActionManager* am = actionManager()) am->removeAllActionsByTag(tag, this);
 }
 Action* Node::getActionByTag(int tag) const {
-    return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
+    ActionManager* am = actionManager();
+    return am ? am->getActionByTag(tag, this) : nullptr;
 }
 size_t Node::getNumberOfRunningActions() const {
-    return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
+    ActionManager* am = actionManager();
+    return am ? am->getNumberOfRunningActionsInTarget(this) : 0;
 }
 
 // ---------------------------------------------------------------- timers
@@ -267,24 +291,28 @@ void Node::schedule(TimerCallback callback, float interval, const std::string& k
     schedule(std::move(callback), interval, Scheduler::kRepeatForever, 0.f, key);
 }
 
-void Node::schedule(TimerCallback callback, float interval, int repeat, float delay, const std::string& key) {
-    Director::getInstance()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay,
-                                                      !running_, key);
+void Node::schedule(TimerCallback callback, float interval, int repeat, float delay,
+                    const std::string& key) {
+    if (Scheduler* sc = scheduler())
+        sc->schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
 }
 
 void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key) {
     schedule(std::move(callback), 0.f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    if (Scheduler* sc = scheduler()) sc->unschedule(key, this);
+}
 
 void Node::unscheduleAllCallbacks() {
-    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    if (Scheduler* sc = scheduler()) sc->unscheduleAllForTarget(this);
     updateScheduled_ = false;
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::getInstance()->getScheduler()->isScheduled(key, this);
+    Scheduler* sc = scheduler();
+    return sc && sc->isScheduled(key, this);
 }
 
 void Node::scheduleUpdate() {
@@ -300,7 +328,8 @@ void Node::unscheduleUpdate() {
 
 // ---------------------------------------------------------------- drawing
 
-void Node::visit(Compositor& compositor, const AffineTransform& parentToTarget, const InheritedLook& inherited) {
+void Node::visit(Compositor& compositor, const AffineTransform& parentToTarget,
+                 const InheritedLook& inherited) {
     if (!visible_) return;
     AffineTransform toTarget = parentToTarget * getNodeToParentTransform();
     uint8_t opacity = static_cast<uint8_t>(opacity_ * inherited.opacity / 255);

@@ -32,8 +32,8 @@ bool SdlWindow::open(const std::string& title, int width, int height, std::strin
         winW = std::max(1, static_cast<int>(width * fit));
         winH = std::max(1, static_cast<int>(height * fit));
     }
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
-                               SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
+                               winH, SDL_WINDOW_RESIZABLE);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -45,7 +45,8 @@ bool SdlWindow::open(const std::string& title, int width, int height, std::strin
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_RenderSetLogicalSize(renderer_, width, height);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
     if (!texture_) {
         error = std::string("cannot create the frame texture: ") + SDL_GetError();
         return false;
@@ -96,7 +97,8 @@ bool SdlWindow::pollEvents(bool deliverInput) {
                     dispatcher->keyPressed(KeyCode::Back);
                 break;
             case SDL_KEYUP:
-                if (deliverInput && e.key.keysym.sym == SDLK_ESCAPE) dispatcher->keyReleased(KeyCode::Back);
+                if (deliverInput && e.key.keysym.sym == SDLK_ESCAPE)
+                    dispatcher->keyReleased(KeyCode::Back);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
@@ -132,20 +134,24 @@ Image SdlWindow::capture(const Texture& frame) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), frameW_ * 4) == 0;
+        ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(),
+                                  frameW_ * 4) == 0;
         SDL_RenderPresent(renderer_);
-    } else if (SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
-                                                       SDL_TEXTUREACCESS_TARGET, frameW_, frameH_)) {
+    } else if (SDL_Texture* target =
+                   SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
+                                     frameW_, frameH_)) {
         SDL_RenderSetLogicalSize(renderer_, 0, 0);
         SDL_SetRenderTarget(renderer_, target);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), frameW_ * 4) == 0;
+        ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(),
+                                  frameW_ * 4) == 0;
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetLogicalSize(renderer_, frameW_, frameH_);
         SDL_DestroyTexture(target);
     }
     if (!ok) {
-        logOnce(std::string("window capture: cannot read the window's pixels, using the frame: ") + SDL_GetError());
+        logOnce(std::string("window capture: cannot read the window's pixels, using the frame: ") +
+                SDL_GetError());
         return frame.toImage();
     }
     // The window has no alpha; the frame is opaque anyway.

@@ -13,7 +13,7 @@ struct SDL_Texture;
 namespace engine {
 
 class SdlWindow : public Frontend {
-public:
+  public:
     ~SdlWindow() override;
     // Opens a resizable window of width x height; on failure returns false and sets error.
     bool open(const std::string& title, int width, int height, std::string& error);
@@ -23,7 +23,7 @@ public:
     bool showsFrames() const override { return true; }
     Image capture(const Texture& frame) override;
 
-private:
+  private:
     // Window pixels to world points (the frame is letterboxed into the window).
     bool toWorld(int wx, int wy, float& x, float& y) const;
 
