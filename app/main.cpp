@@ -11,6 +11,9 @@
 #include "app/Runner.h"
 #include "engine/app/Director.h"
 #include "engine/app/sdl/SdlWindow.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/audio/sdl/SdlMixerAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/TextureCache.h"
@@ -83,8 +86,9 @@ int main(int argc, char** argv) {
     }
 
     engine::seedRandom(options->seed);
-    engine::TextureCache::instance().setAssetRoot(
-        options->assets.empty() ? defaultAssetFolder(argv[0]) : options->assets);
+    const std::string assetRoot =
+        options->assets.empty() ? defaultAssetFolder(argv[0]) : options->assets;
+    engine::TextureCache::instance().setAssetRoot(assetRoot);
     engine::Director* director = engine::Director::getInstance();
     director->setWinSize(
         engine::Size(static_cast<float>(options->width), static_cast<float>(options->height)));
@@ -104,10 +108,19 @@ int main(int argc, char** argv) {
         }
         window = sdl.get();
         frontend = std::move(sdl);
+        engine::Audio::install(std::make_unique<engine::SdlMixerAudio>(assetRoot));
     }
+    // Headless runs keep the recording back end: no sound device, every call in the dump.
+    engine::Audio::get().setAssetRoot(assetRoot);
+    if (engine::RecordingAudio* recording = engine::Audio::get().recording())
+        recording->setClock([director] { return director->getTotalTime(); });
 
     runner::RunnerOptions runOptions;
     runOptions.outDir = options->out;
+    runOptions.dump.sounds = [] {
+        engine::RecordingAudio* recording = engine::Audio::get().recording();
+        return recording ? recording->toJson() : nlohmann::json::array();
+    };
     runner::Runner runner(*frontend, runOptions);
 
     director->runWithScene(createDemoScene());
