@@ -6,9 +6,10 @@
 namespace engine {
 
 namespace {
+// Never destroyed: objects may still be pooled and drained by other statics at exit.
 std::vector<Ref*>& pool() {
-    static std::vector<Ref*> objects;
-    return objects;
+    static auto* objects = new std::vector<Ref*>();
+    return *objects;
 }
 }  // namespace
 

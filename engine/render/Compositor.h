@@ -4,6 +4,10 @@
 // space is texels of the texture (u right, v down). Filtering is nearest when the transform is
 // an axis-aligned integer translation at scale 1, bilinear otherwise. Opacity is a uniform mask;
 // tint multiplies the colour channels of the source and leaves its alpha alone.
+//
+// Only the target pixels a picture reaches are touched. An axis-aligned picture covers the
+// pixels whose centres lie inside it (hard edges, no fading towards a magnified picture's
+// border); a rotated one, and a fillQuad off whole pixels, gets anti-aliased edges.
 #pragma once
 
 #include "engine/core/AffineTransform.h"

@@ -18,6 +18,7 @@ public:
     // Decodes a PNG file. On failure returns false, leaves the image empty and sets error to
     // "<path>: <reason>".
     bool loadPng(const std::string& path, std::string* error = nullptr);
+    // The same from memory; error is then the reason alone.
     bool decodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
     // Encodes with alpha. Writes "<path>.part" and renames it, so a failed write never leaves
     // half a picture at path.

@@ -22,7 +22,7 @@ public:
     // The texture for a picture file. A missing or corrupt file logs one line naming the file
     // and the reason and yields an empty texture (never nullptr); later calls give the same one.
     Texture* addImage(const std::string& name);
-    // nullptr when the picture is not loaded.
+    // nullptr when the picture was never asked for (a failed one gives its empty stand-in).
     Texture* getTexture(const std::string& name) const;
     bool hasFailed(const std::string& name) const;
     void removeAll();

@@ -1,0 +1,56 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+std::string TextureCache::fullPath(const std::string& name) const {
+    if (name.empty() || name.front() == '/' || root_.empty()) return name;
+    if (root_.back() == '/') return root_ + name;
+    return root_ + "/" + name;
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+    auto found = textures_.find(name);
+    if (found != textures_.end()) return found->second.get();
+
+    std::string path = fullPath(name);
+    Image image;
+    std::string error;
+    Texture* texture = nullptr;
+    if (image.loadPng(path, &error)) {
+        texture = Texture::createWithImage(image, name);
+    } else {
+        // The loader names the full path; the log names the picture as the game asked for it.
+        std::string prefix = path + ": ";
+        std::string reason =
+            error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
+        log("%s: %s", name.c_str(), reason.c_str());
+        // Cached as well, so a missing picture is reported once and not retried every frame.
+        texture = Texture::createEmpty();
+    }
+    textures_.emplace(name, texture);
+    return texture;
+}
+
+Texture* TextureCache::getTexture(const std::string& name) const {
+    auto found = textures_.find(name);
+    return found == textures_.end() ? nullptr : found->second.get();
+}
+
+bool TextureCache::hasFailed(const std::string& name) const {
+    auto found = textures_.find(name);
+    return found != textures_.end() && found->second->width() == 0;
+}
+
+void TextureCache::removeAll() {
+    textures_.clear();
+}
+
+}  // namespace engine
