@@ -25,7 +25,9 @@ Sprite* Sprite::createWithTexture(Texture* texture, PixelRect rect) {
     return sprite;
 }
 
-Sprite* Sprite::create() { return createWithTexture(nullptr, PixelRect{}); }
+Sprite* Sprite::create() {
+    return createWithTexture(nullptr, PixelRect{});
+}
 
 bool Sprite::initWithTexture(Texture* texture, PixelRect rect) {
     texture_ = texture;
@@ -47,7 +49,9 @@ void Sprite::setTextureRect(PixelRect rect) {
     setContentSize(Size(static_cast<float>(rect.w), static_cast<float>(rect.h)));
 }
 
-std::string Sprite::getPictureName() const { return texture_ ? texture_->path() : std::string(); }
+std::string Sprite::getPictureName() const {
+    return texture_ ? texture_->path() : std::string();
+}
 
 void Sprite::draw(Compositor& compositor, const AffineTransform& nodeToTarget, uint8_t opacity,
                   Color3B color) {
