@@ -113,7 +113,9 @@ std::optional<Script> parseScript(const std::string& text, ParseError& error) {
             error = {lineNo, "unknown command \"" + w[0] + "\""};
             return std::nullopt;
         }
-        Command cmd{syntax->kind, lineNo};
+        Command cmd;
+        cmd.kind = syntax->kind;
+        cmd.line = lineNo;
         std::string why;
         if (syntax->numbers >= 0) {
             if (static_cast<int>(w.size()) != syntax->numbers + 1) {

@@ -10,7 +10,7 @@ namespace runner {
 
 struct Command {
     enum class Kind { Wait, Down, Move, Up, Cancel, Tap, Drag, Key, Shot, Dump, Host };
-    Kind kind;
+    Kind kind = Kind::Wait;
     int line = 0;
     float numbers[5] = {0, 0, 0, 0, 0};  // points and seconds, in the order written
     std::string word;                    // key name, shot/dump name, host event
