@@ -6,10 +6,11 @@
 #include <sstream>
 #include <thread>
 
-#include "app/DemoScene.h"
+#include "app/GameBoot.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "engine/app/Director.h"
+#include "engine/app/sdl/SdlDialog.h"
 #include "engine/app/sdl/SdlWindow.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudio.h"
@@ -38,14 +39,14 @@ bool readFile(const std::string& path, std::string& text) {
 }
 
 // Real time: input from the window, a fixed 1/60 s clock caught up to the wall clock.
-void playInteractive(engine::SdlWindow& window, runner::Runner& runner) {
+void playInteractive(engine::SdlWindow& window, runner::Runner& runner, const bool& quitRequested) {
     using clock = std::chrono::steady_clock;
     engine::Director* director = engine::Director::getInstance();
     auto next = clock::now();
     const auto step =
         std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(runner::kStep));
     while (true) {
-        if (window.pollEvents(true)) return;
+        if (window.pollEvents(true) || quitRequested) return;
         int caughtUp = 0;
         while (clock::now() >= next && caughtUp < 5) {
             director->tick(runner::kStep);
@@ -115,15 +116,30 @@ int main(int argc, char** argv) {
     if (engine::RecordingAudio* recording = engine::Audio::get().recording())
         recording->setClock([director] { return director->getTotalTime(); });
 
+    // Any scripted run uses the recording host, so a script never waits on a dialog.
+    bool quitRequested = false;
+    GameBoot boot;
+    if (options->headless || script) {
+        boot = startHeadlessGame(options->out);
+    } else {
+        DesktopHost::Config config;
+        config.simulateAds = options->simulateAds;
+        config.ask = engine::showButtonDialog;
+        config.quit = [&quitRequested] { quitRequested = true; };
+        window->onBackground = gameDidEnterBackground;
+        window->onForeground = gameWillEnterForeground;
+        boot = startDesktopGame(config);
+    }
+    if (!boot.launched) {
+        std::fprintf(stderr, "salon: the game could not start\n");
+        return 1;
+    }
+
     runner::RunnerOptions runOptions;
     runOptions.outDir = options->out;
-    runOptions.dump.sounds = [] {
-        engine::RecordingAudio* recording = engine::Audio::get().recording();
-        return recording ? recording->toJson() : nlohmann::json::array();
-    };
+    runOptions.dump = boot.dump;
+    runOptions.hostEvent = boot.hostEvent;
     runner::Runner runner(*frontend, runOptions);
-
-    director->runWithScene(createDemoScene());
 
     int status = 0;
     if (script) {
@@ -132,7 +148,7 @@ int main(int argc, char** argv) {
             status = 2;
         }
     } else if (window) {
-        playInteractive(*window, runner);
+        playInteractive(*window, runner, quitRequested);
     } else {
         std::fprintf(stderr, "salon: --headless needs --script FILE\n");
         status = 2;

@@ -101,6 +101,8 @@ bool SdlWindow::pollEvents(bool deliverInput) {
                     dispatcher->keyReleased(KeyCode::Back);
                 break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onBackground) onBackground();
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED && onForeground) onForeground();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                     mouseDown_ = false;
                     dispatcher->touchCancelled(0, Vec2(0, 0));

@@ -2,6 +2,7 @@
 // The mouse is the finger, Escape is the back key, closing the window quits.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/app/Frontend.h"
@@ -22,6 +23,11 @@ class SdlWindow : public Frontend {
     void present(const Texture& frame) override;
     bool showsFrames() const override { return true; }
     Image capture(const Texture& frame) override;
+
+    // Called when the window is minimised and restored (the app going to the background and
+    // coming back).
+    std::function<void()> onBackground;
+    std::function<void()> onForeground;
 
   private:
     // Window pixels to world points (the frame is letterboxed into the window).
