@@ -21,7 +21,7 @@ struct PixelRect {
 };
 
 class Texture : public Ref {
-public:
+  public:
     // An empty (0 x 0) texture draws nothing; it stands in for a picture that failed to load.
     static Texture* createEmpty();
     static Texture* createWithImage(const Image& image, const std::string& path = {});
@@ -36,7 +36,15 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    Size contentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // Size in points: pixels divided by the density (a picture drawn at twice its size has
+    // density 2).
+    Size contentSize() const {
+        return {static_cast<float>(width_) / density_, static_cast<float>(height_) / density_};
+    }
+    float density() const { return density_; }
+    void setDensity(float pixelsPerPoint) {
+        density_ = pixelsPerPoint > 0.f ? pixelsPerPoint : 1.f;
+    }
     // The file this texture came from, or empty.
     const std::string& path() const { return path_; }
     pixman_image_t* pixmanImage() const { return image_; }
@@ -48,14 +56,15 @@ public:
     // Bumped on every change of the pixels.
     unsigned version() const { return version_; }
 
-protected:
+  protected:
     Texture() = default;
     ~Texture() override;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::string path_;
+    float density_ = 1.f;
     pixman_image_t* image_ = nullptr;
     unsigned version_ = 0;
     mutable pixman_image_t* tinted_ = nullptr;

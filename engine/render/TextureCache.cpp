@@ -1,5 +1,9 @@
 #include "engine/render/TextureCache.h"
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 
@@ -16,6 +20,21 @@ std::string TextureCache::fullPath(const std::string& name) const {
     return root_ + "/" + name;
 }
 
+void TextureCache::setAssetRoot(const std::string& root) {
+    root_ = root;
+    densities_.clear();
+    std::ifstream in(fullPath("pictures.json"));
+    if (!in) return;
+    nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    if (!table.is_object()) {
+        log("pictures.json: not a table of picture densities; pictures show at one pixel per "
+            "point");
+        return;
+    }
+    for (auto& [name, value] : table.items())
+        if (value.is_number() && value.get<double>() > 0.0) densities_[name] = value.get<float>();
+}
+
 Texture* TextureCache::addImage(const std::string& name) {
     auto found = textures_.find(name);
     if (found != textures_.end()) return found->second.get();
@@ -26,6 +45,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     Texture* texture = nullptr;
     if (image.loadPng(path, &error)) {
         texture = Texture::createWithImage(image, name);
+        if (auto d = densities_.find(name); d != densities_.end()) texture->setDensity(d->second);
     } else {
         // The loader names the full path; the log names the picture as the game asked for it.
         std::string prefix = path + ": ";

@@ -14,7 +14,8 @@ public:
     static TextureCache& instance();
 
     // The asset folder that relative names are looked up in.
-    void setAssetRoot(const std::string& root) { root_ = root; }
+    // Reads the folder's "pictures.json" (picture name -> pixels per point), when it has one.
+    void setAssetRoot(const std::string& root);
     const std::string& assetRoot() const { return root_; }
     // Full path for a name (absolute names are kept as they are).
     std::string fullPath(const std::string& name) const;
@@ -31,6 +32,7 @@ public:
 private:
     std::string root_ = ".";
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    std::unordered_map<std::string, float> densities_;
 };
 
 }  // namespace engine

@@ -46,7 +46,9 @@ void Sprite::setTexture(const std::string& pictureFile) {
 
 void Sprite::setTextureRect(PixelRect rect) {
     rect_ = rect;
-    setContentSize(Size(static_cast<float>(rect.w), static_cast<float>(rect.h)));
+    float density = texture_ ? texture_->density() : 1.f;
+    setContentSize(
+        Size(static_cast<float>(rect.w) / density, static_cast<float>(rect.h) / density));
 }
 
 std::string Sprite::getPictureName() const {
