@@ -3,6 +3,7 @@
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "shell/GameScene.h"
 #include "shell/LogoMediator.h"
 
 AppDelegate* AppDelegate::instance_ = nullptr;
@@ -21,6 +22,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     // No design resolution: screens scale against the window themselves.
     director->setAnimationInterval(1.f / 60.f);
+    // A banner may report itself before the first room host exists; its offset is kept.
+    GameScene::installBannerHandler();
     engine::Scene* logo = LogoMediator::createScene();
     if (!logo) return false;
     director->runWithScene(logo);

@@ -79,7 +79,12 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     pending_ = scene;
-    if (!inTick_) applyPendingScene();
+    if (!inTick_ && dispatchDepth_ == 0) applyPendingScene();
+}
+
+void Director::endEventDispatch() {
+    if (dispatchDepth_ > 0) --dispatchDepth_;
+    if (!inTick_ && dispatchDepth_ == 0) applyPendingScene();
 }
 
 void Director::applyPendingScene() {

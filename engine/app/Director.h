@@ -33,8 +33,13 @@ class Director {
     void setWinSize(Size size) { winSize_ = size; }
 
     void runWithScene(Scene* scene);
-    // Takes effect at the end of the current tick (or at once when no tick is running).
+    // Takes effect at the end of the current tick or input dispatch, or at once when neither
+    // is running, so a handler never has its scene destroyed under it.
     void replaceScene(Scene* scene);
+
+    // Brackets the delivery of one input event (the event dispatcher calls these).
+    void beginEventDispatch() { ++dispatchDepth_; }
+    void endEventDispatch();
     Scene* getRunningScene() const { return running_.get(); }
 
     float getAnimationInterval() const { return animationInterval_; }
@@ -69,6 +74,7 @@ class Director {
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
     bool inTick_ = false;
+    int dispatchDepth_ = 0;
     float animationInterval_ = 1.f / 60.f;
     bool animating_ = true;
     double totalTime_ = 0.0;

@@ -8,6 +8,14 @@
 
 namespace engine {
 
+namespace {
+// Holds back scene replacement until the event has been delivered to every listener.
+struct DispatchScope {
+    DispatchScope() { Director::getInstance()->beginEventDispatch(); }
+    ~DispatchScope() { Director::getInstance()->endEventDispatch(); }
+};
+}  // namespace
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node || listener->registered_) return;
     listener->node_ = node;
@@ -67,6 +75,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners() const {
 }
 
 void EventDispatcher::touchBegan(int id, Vec2 location) {
+    DispatchScope scope;
     if (touches_.count(id)) touchCancelled(id, location);  // a lost "up": close the old touch first
     ActiveTouch& active = touches_[id];
     active.touch = RefPtr<Touch>(new Touch(id, location));
@@ -90,6 +99,7 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
 }
 
 void EventDispatcher::dispatchPhase(int id, Vec2 location, Phase phase) {
+    DispatchScope scope;
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     ActiveTouch active = it->second;  // copy: call-backs may start new touches
@@ -134,6 +144,7 @@ void EventDispatcher::cancelAllTouches() {
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {
+    DispatchScope scope;
     std::vector<RefPtr<EventListener>> order;
     for (EventListener* l : orderedListeners()) order.emplace_back(l);
     for (auto& ref : order) {
@@ -146,6 +157,7 @@ void EventDispatcher::keyPressed(KeyCode key) {
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
+    DispatchScope scope;
     std::vector<RefPtr<EventListener>> order;
     for (EventListener* l : orderedListeners()) order.emplace_back(l);
     for (auto& ref : order) {

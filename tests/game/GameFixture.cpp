@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "framework/DrawImageManager.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@ void resetGameStatics() {
     ADManager::bannerShown = nullptr;
     ADManager::rewardCached = nullptr;
     GameOther::arrowSprite.reset();
+    DrawImageManager::getInstance()->clearRegistry();
 }
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace {
 
 // Two full-window layers; "top" is drawn over "bottom".
 class TouchDispatch : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = runScene();
@@ -60,7 +60,8 @@ TEST_F(TouchDispatch, WithoutSwallowingBothClaimantsGetEveryPhase) {
     listen(bottom, "bottom", true, false);
     listen(top, "top", true, false);
     touch();
-    EXPECT_EQ(log, (V{"top began", "bottom began", "top moved", "bottom moved", "top ended", "bottom ended"}));
+    EXPECT_EQ(log, (V{"top began", "bottom began", "top moved", "bottom moved", "top ended",
+                      "bottom ended"}));
 }
 
 TEST_F(TouchDispatch, ATouchNotClaimedFallsThroughAndItsLaterPhasesGoToTheClaimantOnly) {
@@ -111,4 +112,21 @@ TEST_F(TouchDispatch, TheBackKeyReachesKeyboardListenersWithCodeSix) {
     input()->keyPressed(KeyCode::Back);
     input()->keyReleased(KeyCode::Back);
     EXPECT_EQ(keys, (std::vector<int>{6}));
+}
+
+TEST_F(TouchDispatch, ASceneReplacedFromAHandlerChangesOnlyAfterTheEventIsDelivered) {
+    WeakPtr<Layer> weakTop(top);
+    TouchListener* l = listen(top, "top", true, false);
+    listen(bottom, "bottom", true, false);
+    l->onTouchBegan = [this, weakTop](Touch*, Event*) {
+        log.push_back("top began");
+        director()->replaceScene(Scene::create());
+        EXPECT_TRUE(weakTop);  // still alive while its handler runs
+        EXPECT_EQ(director()->getRunningScene(), scene);
+        return true;
+    };
+    input()->touchBegan(0, Vec2(10, 10));
+    EXPECT_NE(director()->getRunningScene(), scene);
+    // The rest of the phase still reached the layer below, and the new scene cancelled the touch.
+    EXPECT_EQ(log, (V{"top began", "bottom began", "top cancelled", "bottom cancelled"}));
 }

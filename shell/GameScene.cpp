@@ -1,0 +1,169 @@
+#include "shell/GameScene.h"
+
+#include <iterator>
+
+#include "engine/actions/Actions.h"
+#include "engine/app/Director.h"
+#include "engine/core/Log.h"
+#include "framework/GameOther.h"
+#include "framework/MenuLayer.h"
+#include "services/ADManager.h"
+#include "services/GameSoundManager.h"
+#include "shell/GameBGLayer.h"
+#include "shell/GameEffectLayer.h"
+#include "shell/GameMain.h"
+#include "shell/GameSceneRooms.h"
+
+engine::WeakPtr<GameScene> GameScene::gameScene;
+int GameScene::_houseIndex = HOUSE_STREET;
+bool GameScene::isrefresh = false;
+float GameScene::menuOffY = 0.f;
+
+namespace {
+
+// What each house plays and which corner buttons its menu has.
+struct HouseSetup {
+    const char* name;
+    const char* music;
+    bool menuPartner;
+    bool menuMap;
+};
+const HouseSetup kHouses[] = {
+    {"make-up room", "bg_makeup.mp3", false, true},  {"facial spa", "bg_makeup.mp3", false, true},
+    {"dress-up room", "bg_makeup.mp3", false, true}, {"show stage", "bg_show.mp3", true, false},
+    {"street", "jiejing.mp3", false, false},
+};
+
+const HouseSetup* houseSetup(int houseIndex) {
+    if (houseIndex < 0 || houseIndex >= static_cast<int>(std::size(kHouses))) return nullptr;
+    return &kHouses[houseIndex];
+}
+
+}  // namespace
+
+engine::Scene* GameScene::createScene(int houseIndex, bool refresh) {
+    installBannerHandler();
+    _houseIndex = houseIndex;
+    isrefresh = refresh;
+    engine::Scene* scene = engine::Scene::create();
+    if (GameScene* host = GameScene::create()) scene->addChild(host);
+    return scene;
+}
+
+GameScene* GameScene::create() {
+    auto* host = new GameScene();
+    if (!host->init()) {
+        delete host;
+        return nullptr;
+    }
+    host->autorelease();
+    return host;
+}
+
+bool GameScene::init() {
+    if (!engine::Layer::init()) return false;
+    initRoomContent();
+    return true;
+}
+
+void GameScene::initRoomContent() {
+    const int house = _houseIndex;
+    const HouseSetup* setup = houseSetup(house);
+    if (!setup)
+        engine::log("GameScene: house index %d is not a house; its layers stay empty", house);
+
+    GameBGLayer* bg = GameBGLayer::create(house);
+    if (bg) addChild(bg, 0, TAG_BG_LAYER);
+    bgLayer_ = bg;
+
+    GameMain* main = GameMain::create();
+    if (main) addChild(main, 0, TAG_MAIN_LAYER);
+
+    if (setup) GameSoundManager::getInstance()->playBgSound(setup->music);
+    if (RoomRegistry::Factory factory = RoomRegistry::find(house)) {
+        RoomBuild build;
+        build.houseIndex = house;
+        build.readerUINode = main ? main->getUINode() : nullptr;
+        build.isrefresh = isrefresh;
+        if (engine::Node* room = factory(build))
+            addChild(room, 0, TAG_ROOM_LAYER);
+        else
+            engine::log("GameScene: the room controller of house %d could not be made", house);
+    } else if (setup) {
+        engine::log("GameScene: house %d (%s) has no room controller yet", house, setup->name);
+    }
+
+    createMenuLayer(setup && setup->menuPartner, setup && setup->menuMap);
+
+    gameScene = this;
+
+    GameEffectLayer::_s_instance.reset();
+    if (GameEffectLayer* effects = GameEffectLayer::getInstance())
+        addChild(effects, 0, TAG_EFFECT_LAYER);
+
+    ready_ = true;
+}
+
+void GameScene::createMenuLayer(bool withPartner, bool withMap) {
+    menuPartner_ = withPartner;
+    menuMap_ = withMap;
+    MenuLayer* menu = MenuLayer::create();
+    menuLayer_ = menu;
+    if (!menu) return;
+    addChild(menu);
+    menu->menuButton(nullptr, false, withPartner, withMap);
+    menu->setTag(TAG_MENU_LAYER);
+}
+
+void GameScene::setLoading(engine::Node* node, int next) {
+    if (!node) {
+        engine::log(
+            "GameScene::setLoading: no node to show the loading picture on; house %d "
+            "is not loaded",
+            next);
+        return;
+    }
+    if (GameScene* host = gameScene.get()) host->ready_ = false;
+    engine::Size win = engine::Director::getInstance()->getWinSize();
+    engine::Sprite* loading = engine::Sprite::create("loading.png");
+    loading->setPosition(win.width * 0.5f, win.height * 0.5f);
+    loading->setScale(GameOther::getWindowBigScale());
+    node->addChild(loading);
+    // The picture goes with the rebuild, so rooms visited do not pile up full-window sprites
+    // under the new layers.
+    loading->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
+                                                engine::CallFunc::create([next] {
+                                                    _houseIndex = next;
+                                                    if (GameScene* host = gameScene.get())
+                                                        host->replaceLayer();
+                                                }),
+                                                engine::RemoveSelf::create()));
+}
+
+void GameScene::replaceLayer() {
+    engine::log("replaceLayer 240");
+    for (int tag = TAG_BG_LAYER; tag <= TAG_EFFECT_LAYER; ++tag) {
+        if (engine::Node* layer = getChildByTag(tag)) removeChild(layer);
+    }
+    initRoomContent();
+    engine::log("replaceLayer 252");
+}
+
+GameBGLayer* GameScene::getBGLayer() const {
+    return bgLayer_.get();
+}
+
+MenuLayer* GameScene::getMenuLayer() const {
+    return menuLayer_.get();
+}
+
+void GameScene::onBannerShown(float offY) {
+    menuOffY = offY;
+    if (GameScene* host = gameScene.get()) {
+        if (engine::Node* menu = host->getChildByTag(TAG_MENU_LAYER)) menu->setPositionY(offY);
+    }
+}
+
+void GameScene::installBannerHandler() {
+    ADManager::bannerShown = &GameScene::onBannerShown;
+}
