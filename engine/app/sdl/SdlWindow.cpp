@@ -93,11 +93,14 @@ bool SdlWindow::pollEvents(bool deliverInput) {
                 dispatcher->touchEnded(0, Vec2(x, y));
                 break;
             case SDL_KEYDOWN:
-                if (deliverInput && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
+                if (deliverInput &&
+                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
+                    !e.key.repeat)
                     dispatcher->keyPressed(KeyCode::Back);
                 break;
             case SDL_KEYUP:
-                if (deliverInput && e.key.keysym.sym == SDLK_ESCAPE)
+                if (deliverInput &&
+                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     dispatcher->keyReleased(KeyCode::Back);
                 break;
             case SDL_WINDOWEVENT:
