@@ -4,16 +4,16 @@
 // and logs that its room is missing.
 #include "shell/GameSceneRooms.h"
 
-// void registerMakeUpRoom();     // house 0, rooms/makeup
-// void registerSpaRoom();        // house 1, rooms/spa
-// void registerDressUpRoom();    // house 2, rooms/dressup
-// void registerShowRoom();       // house 3, rooms/show
+void registerMakeUpRoom();   // house 0, rooms/makeup
+void registerSpaRoom();  // house 1, rooms/spa
+void registerDressUpRoom();  // house 2, rooms/dressup
+void registerShowStage();    // house 3, rooms/show (and the photo screen)
 // void registerStreet();         // house 4, street
 
 void RoomRegistry::registerAll() {
-    // registerMakeUpRoom();
-    // registerSpaRoom();
-    // registerDressUpRoom();
-    // registerShowRoom();
+    registerMakeUpRoom();
+    registerSpaRoom();
+    registerDressUpRoom();
+    registerShowStage();
     // registerStreet();
 }
