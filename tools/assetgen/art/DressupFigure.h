@@ -88,8 +88,9 @@ Vec girlPosition();
 void drawBody(cairo_t* cr, double ow);
 // The forearms and hands (below kArmSplitY), which lie over the dress.
 void drawForearms(cairo_t* cr, double ow);
-// Path helpers for outfits that must follow the body.
-void faceOutlinePath(cairo_t* cr);  // the face in head units (as draw/Girl.h draws it)
+// The face in figure units for small pictures drawn at `scale` points per unit (list pictures,
+// badges): its outline stays about two points wide.
+void drawSmallFace(cairo_t* cr, double scale);
 
 // ---- outfits: how many of each kind, and the drawings ----
 constexpr int kHairCount = 10, kEarringCount = 10, kNecklaceCount = 10, kDressCount = 12,

@@ -8,8 +8,6 @@
 // hair, the eyes and the jewellery at run time, copies the face and the tools as sprites, and
 // paints the canvases one pixel per node unit, and each of these takes a picture's size in
 // pixels as its size in points.
-//
-// Boxes are in screen points, y down, as pictures are drawn; scene positions are y up.
 #pragma once
 
 #include <cairo.h>
@@ -18,13 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "art/ScreenLayout.h"
 #include "core/Scene.h"
 #include "draw/Girl.h"
 #include "draw/Palette.h"
 
 namespace assetgen::makeup {
-
-constexpr double kScreenW = 768, kScreenH = 1024;
 
 // The head: face centre and points per head unit. The face with its ears is about 430 x 440
 // points and the head from the crown to the chin about 500 points high, so the head fills the
@@ -41,88 +38,63 @@ inline double hy(double v) {
     return kHead.y + v * kHead.scale;
 }
 
-// A picture's box on the screen in whole points, so its pixels stay on the grid.
-struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
-    double cx() const { return x + w / 2.0; }
-    double cy() const { return y + h / 2.0; }
-};
-
 // The screen box covering head units (u0, v0) .. (u1, v1), rounded outwards.
-inline Rect unitBox(double u0, double v0, double u1, double v1) {
+inline ScreenRect unitBox(double u0, double v0, double u1, double v1) {
     const int x0 = static_cast<int>(std::floor(hx(u0))), y0 = static_cast<int>(std::floor(hy(v0)));
     const int x1 = static_cast<int>(std::ceil(hx(u1))), y1 = static_cast<int>(std::ceil(hy(v1)));
-    return Rect{x0, y0, x1 - x0, y1 - y0};
+    return ScreenRect{x0, y0, x1 - x0, y1 - y0};
 }
 
 // The face sprite "face_kongbai_makeup": the face with its ears, no hair. Its children, the
 // eyes and the make-up layers, are placed in its own frame. The room captures this sprite and
 // the dress-up room stretches the capture over its own face, which covers the same head units.
-inline Rect faceBox() {
+inline ScreenRect faceBox() {
     return unitBox(-121, -123, 121, 123);
 }
 // Both eyes ("eye_makeup", "eye%d.png").
-inline Rect eyesBox() {
+inline ScreenRect eyesBox() {
     return unitBox(-88, -38, 88, 44);
 }
 // The canvases of the make-up layers; each colour picture has exactly its canvas's box.
-inline Rect linerBox() {  // "yanxian_makeup": eyeliner along the upper lash lines
+inline ScreenRect linerBox() {  // "yanxian_makeup": eyeliner along the upper lash lines
     return unitBox(-94, -34, 94, 16);
 }
-inline Rect browsBox() {  // "eyebrows_makeup": the eyebrows above the eyes
+inline ScreenRect browsBox() {  // "eyebrows_makeup": the eyebrows above the eyes
     return unitBox(-82, -54, 82, -20);
 }
-inline Rect lashesBox() {  // "brow_kongbai": lashes on the lid edges
+inline ScreenRect lashesBox() {  // "brow_kongbai": lashes on the lid edges
     return unitBox(-100, -52, 100, 14);
 }
-inline Rect shadowBox() {  // "eye_shadow_kongbai": shadow on the lids
+inline ScreenRect shadowBox() {  // "eye_shadow_kongbai": shadow on the lids
     return unitBox(-90, -48, 90, 12);
 }
-inline Rect blushBox() {  // "blush_kongbai": blush on the cheeks
+inline ScreenRect blushBox() {  // "blush_kongbai": blush on the cheeks
     return unitBox(-104, 20, 104, 82);
 }
-inline Rect mouthBox() {  // "mouth_makeup" and "lipstick_mouth_kongbai": colour on the lips
+inline ScreenRect mouthBox() {  // "mouth_makeup" and "lipstick_mouth_kongbai": colour on the lips
     return unitBox(-34, 56, 34, 100);
 }
 
 // Children of the layout root: the neck and shoulders, the hair, the jewellery.
-inline Rect bodyBox() {
-    const Rect r = unitBox(0, 78, 0, 330);
-    return Rect{0, r.y, 768, r.h};
+inline ScreenRect bodyBox() {
+    const ScreenRect r = unitBox(0, 78, 0, 330);
+    return ScreenRect{0, r.y, 768, r.h};
 }
-inline Rect hairBox() {
-    const Rect r = unitBox(0, -172, 0, 250);
-    return Rect{0, r.y, 768, r.h};
+inline ScreenRect hairBox() {
+    const ScreenRect r = unitBox(0, -172, 0, 250);
+    return ScreenRect{0, r.y, 768, r.h};
 }
-inline Rect earringBox() {
+inline ScreenRect earringBox() {
     return unitBox(-136, 24, 136, 122);
 }
-inline Rect necklaceBox() {
+inline ScreenRect necklaceBox() {
     return unitBox(-88, 112, 88, 200);
 }
 
-// The scene position (y up) of a screen point.
-inline Vec scenePoint(double x, double y) {
-    return Vec{x, kScreenH - y};
-}
-// A sprite of the layout root whose centre sits on the box's centre.
-inline Node placed(Node n, const Rect& r) {
-    const Vec p = scenePoint(r.cx(), r.cy());
-    return n.at(p.x, p.y);
-}
 // A child of the face sprite, placed in the face's own frame (origin at its lower left).
-inline Node onFace(Node n, const Rect& r) {
-    const Rect f = faceBox();
+inline Node onFace(Node n, const ScreenRect& r) {
+    const ScreenRect f = faceBox();
     return n.at(r.cx() - f.x, f.h - (r.cy() - f.y));
-}
-
-// Draws `fn` in screen coordinates into a picture that covers `box`.
-template <typename Fn>
-void inBox(cairo_t* cr, const Rect& box, Fn fn) {
-    cairo_save(cr);
-    cairo_translate(cr, -box.x, -box.y);
-    fn(cr);
-    cairo_restore(cr);
 }
 
 // ---- the colours of the tools; number n of a family is entry n - 1 ----

@@ -1,9 +1,6 @@
 // The facial spa's face layout: where the girl's head sits on the 768 x 1024 screen and where
 // every layer of the face ("mask.csb") lies, so pictures that must lie over each other (the face,
 // its closed eyes, the mask canvas and its colour pictures, the blemishes) share one frame.
-//
-// Boxes are in screen points, y down, as pictures are drawn; a scene node made with placed()
-// puts a sprite's centre on its box's centre in the scene's y-up coordinates.
 #pragma once
 
 #include <cairo.h>
@@ -11,12 +8,11 @@
 #include <cmath>
 #include <string>
 
+#include "art/ScreenLayout.h"
 #include "core/Scene.h"
 #include "draw/Girl.h"
 
 namespace assetgen::spa {
-
-constexpr double kScreenW = 768, kScreenH = 1024;
 
 // The head: face centre and points per head unit. The face is 400 x 472 points, so the head and
 // the shoulders fill the upper 60% of the screen above the desk.
@@ -33,28 +29,10 @@ inline double hy(double v) {
     return kHead.y + v * kHead.scale;
 }
 
-// A picture's box on the screen, whole points so 1x pictures keep their pixels on the grid.
-struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
-    double cx() const { return x + w / 2.0; }
-    double cy() const { return y + h / 2.0; }
-};
-
 // A box of size w x h centred on a screen point.
-inline Rect around(double cx, double cy, int w, int h) {
-    return Rect{static_cast<int>(std::lround(cx - w / 2.0)),
-                static_cast<int>(std::lround(cy - h / 2.0)), w, h};
-}
-
-// The scene position (y up) of a screen point.
-inline Vec scenePoint(double x, double y) {
-    return Vec{x, kScreenH - y};
-}
-
-// A node whose centre sits on the box's centre (sprites keep their default anchor 0.5, 0.5).
-inline Node placed(Node n, const Rect& r) {
-    const Vec p = scenePoint(r.cx(), r.cy());
-    return n.at(p.x, p.y);
+inline ScreenRect around(double cx, double cy, int w, int h) {
+    return ScreenRect{static_cast<int>(std::lround(cx - w / 2.0)),
+                      static_cast<int>(std::lround(cy - h / 2.0)), w, h};
 }
 
 // The spa girl: the title's brown-haired girl, her hair held back by a towel headband.

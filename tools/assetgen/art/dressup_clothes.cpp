@@ -383,19 +383,6 @@ void sleeves(cairo_t* cr, const DressLook& d, double ow) {
     }
 }
 
-void dressBow(cairo_t* cr, double x, double y, double w, Rgb c, double ow) {
-    for (int s : {-1, 1}) {
-        cairo_new_sub_path(cr);
-        cairo_move_to(cr, x, y);
-        cairo_curve_to(cr, x + s * w * 0.3, y - w * 0.5, x + s * w, y - w * 0.5, x + s * w, y);
-        cairo_curve_to(cr, x + s * w, y + w * 0.5, x + s * w * 0.3, y + w * 0.5, x, y);
-        cairo_close_path(cr);
-    }
-    outlinedGradient(cr, mix(c, pal::white, 0.3), c, ow);
-    circlePath(cr, x, y, w * 0.28);
-    outlined(cr, c, ow);
-}
-
 void drawDressIn(cairo_t* cr, const DressLook& d, double ow, Rng& rng) {
     const Rgb skirtTop = mix(d.body, pal::white, 0.3), skirtBottom = d.body;
     // The skirt: tulle layers, tiers, or one piece.
@@ -470,14 +457,14 @@ void drawDressIn(cairo_t* cr, const DressLook& d, double ow, Rng& rng) {
             cairo_close_path(cr);
         }
         outlined(cr, d.trim, ow);
-        dressBow(cr, 0, 354, 16, pal::deepRose, ow);
+        flatBow(cr, 0, 354, 16, pal::deepRose, ow);
     }
     gloss(cr, -20, 350, 10, 16, 0.35);
     sleeves(cr, d, ow);
     if (d.sash) {
         roundRectPath(cr, -48, 400, 96, 20, 9);
         outlined(cr, d.trim, ow);
-        if (d.bow) dressBow(cr, 0, 410, 20, d.trim, ow);
+        if (d.bow) flatBow(cr, 0, 410, 20, d.trim, ow);
     }
     if (d.print == Print::Roses) {
         for (int i = -1; i <= 1; ++i) {
@@ -634,7 +621,7 @@ void shoeFront(cairo_t* cr, double x, int s, const ShoeLook& k, double ow) {
     }
     switch (k.deco) {
         case ShoeDeco::Bow:
-            dressBow(cr, x, 636, 9, k.trim, ow * 0.6);
+            flatBow(cr, x, 636, 9, k.trim, ow * 0.6);
             break;
         case ShoeDeco::Flower:
             flower(cr, x, 636, 10, same(k.trim, pal::white) ? pal::white : pal::rose, pal::coral);
@@ -650,7 +637,7 @@ void shoeFront(cairo_t* cr, double x, int s, const ShoeLook& k, double ow) {
         case ShoeDeco::Glitter:
             twinkle(cr, x - 8, 642, 5, pal::white);
             twinkle(cr, x + 9, 648, 4, pal::white);
-            dressBow(cr, x, 634, 8, k.trim, ow * 0.6);
+            flatBow(cr, x, 634, 8, k.trim, ow * 0.6);
             break;
         case ShoeDeco::Socks:
         case ShoeDeco::None:
@@ -748,7 +735,7 @@ void shoeSide(cairo_t* cr, const ShoeLook& k, double ow) {
     }
     switch (k.deco) {
         case ShoeDeco::Bow:
-            dressBow(cr, 22, -28, 12, k.trim, ow * 0.7);
+            flatBow(cr, 22, -28, 12, k.trim, ow * 0.7);
             break;
         case ShoeDeco::Flower:
             flower(cr, 18, -30, 13, same(k.trim, pal::white) ? pal::white : pal::rose, pal::coral);
@@ -760,7 +747,7 @@ void shoeSide(cairo_t* cr, const ShoeLook& k, double ow) {
         case ShoeDeco::Glitter:
             twinkle(cr, 4, -20, 7, pal::white);
             twinkle(cr, 34, -14, 6, pal::white);
-            dressBow(cr, 22, -30, 11, k.trim, ow * 0.7);
+            flatBow(cr, 22, -30, 11, k.trim, ow * 0.7);
             break;
         default:
             break;

@@ -50,7 +50,7 @@ Vec girlPosition() {
 }
 
 FigBox faceBox() {
-    const makeup::Rect f = makeup::faceBox();
+    const ScreenRect f = makeup::faceBox();
     const HeadPlacement& h = makeup::kHead;
     return FigBox{(f.x - h.x) / h.scale, kFaceY + (f.y - h.y) / h.scale,
                   (f.x + f.w - h.x) / h.scale, kFaceY + (f.y + f.h - h.y) / h.scale};
@@ -64,18 +64,6 @@ FigBox closedEyesFigBox() {
     const Box b = closedEyesBox(HeadPlacement{0, kFaceY, 1});
     return FigBox{std::floor(b.x) - 2, std::floor(b.y) - 2, std::ceil(b.x + b.w) + 2,
                   std::ceil(b.y + b.h) + 2};
-}
-
-void faceOutlinePath(cairo_t* cr) {
-    const FaceLayout& f = faceLayout();
-    const double w = f.halfWidth;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, 0, f.topY);
-    cairo_curve_to(cr, w * 0.62, f.topY, w, -80, w, -12);
-    cairo_curve_to(cr, w, 52, w * 0.52, f.chinY, 0, f.chinY);
-    cairo_curve_to(cr, -w * 0.52, f.chinY, -w, 52, -w, -12);
-    cairo_curve_to(cr, -w, -80, -w * 0.62, f.topY, 0, f.topY);
-    cairo_close_path(cr);
 }
 
 std::string numbered(const char* pattern, int n) {
@@ -264,6 +252,15 @@ void drawBody(cairo_t* cr, double ow) {
     // Both arms whole; the forearms are drawn again over the dress.
     for (int s : {-1, 1}) arm(cr, s, ow);
     hands(cr, ow);
+}
+
+void drawSmallFace(cairo_t* cr, double scale) {
+    const double k = 1.5 * scale;
+    cairo_save(cr);
+    cairo_translate(cr, 0, kFaceY);
+    cairo_scale(cr, 1 / k, 1 / k);
+    drawFace(cr, HeadPlacement{0, 0, k}, baseLook());
+    cairo_restore(cr);
 }
 
 void drawForearms(cairo_t* cr, double ow) {

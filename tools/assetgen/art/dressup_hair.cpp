@@ -53,9 +53,8 @@ void cutOut(cairo_t* cr, double ow) {
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const FaceLayout& f = faceLayout();
     faceOutlinePath(cr);
-    for (int s : {-1, 1}) ellipsePath(cr, s * f.earDx, f.earY, 17, 24);
+    for (int s : {-1, 1}) earPath(cr, s);
     cairo_set_line_width(cr, 2 * ow);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
@@ -154,13 +153,8 @@ void fringePath(cairo_t* cr, Fringe kind) {
     cairo_curve_to(cr, -133, -46, -104, -154, 0, -156);
     cairo_curve_to(cr, 104, -154, 133, -46, 117, 38);
     switch (kind) {
-        case Fringe::Scallop:
-            cairo_curve_to(cr, 104, 18, 98, -8, 93, -28);
-            cairo_curve_to(cr, 84, -26, 72, -34, 64, -50);
-            cairo_curve_to(cr, 54, -30, 38, -28, 24, -46);
-            cairo_curve_to(cr, 12, -24, -12, -24, -24, -48);
-            cairo_curve_to(cr, -38, -28, -54, -30, -64, -50);
-            cairo_curve_to(cr, -72, -34, -84, -26, -93, -28);
+        case Fringe::Scallop:  // the girl's own locks
+            scallopedFringeEdge(cr);
             cairo_curve_to(cr, -98, -8, -104, 18, -117, 38);
             break;
         case Fringe::Blunt:
@@ -241,38 +235,10 @@ void frontLock(cairo_t* cr, int s, const HairColours& h, double ow, double lengt
 void clearEars(cairo_t* cr, double ow) {
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    for (int s : {-1, 1}) ellipsePath(cr, s * faceLayout().earDx, faceLayout().earY, 17, 24);
+    for (int s : {-1, 1}) earPath(cr, s);
     cairo_set_line_width(cr, 2 * ow);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
-    cairo_restore(cr);
-}
-
-// A bow of ribbon colour c at (x, y), scale s, turned `degrees`.
-void bow(cairo_t* cr, double x, double y, double s, Rgb c, double ow, double degrees) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_rotate(cr, degrees * kPi / 180);
-    cairo_scale(cr, s, s);
-    const double o = ow / s;
-    for (int side : {-1, 1}) {
-        cairo_new_sub_path(cr);
-        cairo_move_to(cr, 0, 0);
-        cairo_curve_to(cr, side * 20, -34, side * 62, -34, side * 58, 0);
-        cairo_curve_to(cr, side * 62, 34, side * 20, 34, 0, 0);
-        cairo_close_path(cr);
-    }
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, -6, 4);
-    cairo_line_to(cr, -26, 46);
-    cairo_line_to(cr, -12, 42);
-    cairo_line_to(cr, -4, 54);
-    cairo_line_to(cr, 4, 6);
-    cairo_close_path(cr);
-    outlinedGradient(cr, mix(c, pal::white, 0.3), c, o);
-    for (int side : {-1, 1}) gloss(cr, side * 34, -12, 14, 7, 0.5);
-    circlePath(cr, 0, 0, 13);
-    outlined(cr, mix(c, pal::white, 0.1), o);
     cairo_restore(cr);
 }
 
@@ -384,7 +350,7 @@ void braid(cairo_t* cr, int s, const HairColours& h, double ow, Rgb ribbon) {
     cairo_curve_to(cr, s * 84.0, 290, s * 92.0, 270, s * 80.0, 240);
     cairo_close_path(cr);
     hairFill(cr, h, ow);
-    bow(cr, s * 71, 240, 0.42, ribbon, ow, s * 10);
+    drawBow(cr, s * 71, 240, 0.42, ribbon, ow, s * 10);
 }
 
 // A cloud of curls round the head, radius r each.
@@ -512,7 +478,7 @@ void frontOf(cairo_t* cr, int n, const HairColours& h, double ow) {
         case 3:
             for (int s : {-1, 1}) twinTail(cr, s, h, ow);
             fringe(cr, Fringe::Scallop, h, ow);
-            for (int s : {-1, 1}) bow(cr, s * 114, -74, 0.6, h.accent, ow, s * 25);
+            for (int s : {-1, 1}) drawBow(cr, s * 114, -74, 0.6, h.accent, ow, s * 25);
             break;
         case 4:
             for (int s : {-1, 1}) bun(cr, s * 96, -132, 46, h, ow);
@@ -523,7 +489,7 @@ void frontOf(cairo_t* cr, int n, const HairColours& h, double ow) {
             for (int s : {-1, 1}) frontLock(cr, s, h, ow, 236, true);
             clearEars(cr, ow);
             fringe(cr, Fringe::Scallop, h, ow, true);
-            bow(cr, -78, -128, 1.0, h.accent, ow, -20);
+            drawBow(cr, -78, -128, 1.0, h.accent, ow, -20);
             break;
         case 6:
             fringe(cr, Fringe::Side, h, ow, true);
@@ -538,7 +504,7 @@ void frontOf(cairo_t* cr, int n, const HairColours& h, double ow) {
         case 8:
             curlyFringe(cr, h, ow);
             headband(cr, h.accent, ow);
-            bow(cr, 84, -120, 0.62, h.accent, ow, 20);
+            drawBow(cr, 84, -120, 0.62, h.accent, ow, 20);
             break;
         case 9:
             for (int s : {-1, 1}) {
@@ -567,13 +533,7 @@ void frontOf(cairo_t* cr, int n, const HairColours& h, double ow) {
 // face, then the hair, cut at the picture's bottom where it stands on the plate.
 void iconBust(cairo_t* cr, double ow, double s) {
     drawBody(cr, ow);
-    cairo_save(cr);
-    // The face at this scale: its outline stays about two points wide.
-    const double k = 1.5 * s;
-    cairo_translate(cr, 0, kFaceY);
-    cairo_scale(cr, 1 / k, 1 / k);
-    drawFace(cr, HeadPlacement{0, 0, k}, baseLook());
-    cairo_restore(cr);
+    drawSmallFace(cr, s);
 }
 
 void drawHairPicture(Canvas& c, int n) {

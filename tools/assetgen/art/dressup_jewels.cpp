@@ -43,19 +43,6 @@ void goldLine(cairo_t* cr, double ow, double width = 3) {
     cairo_path_destroy(path);
 }
 
-void miniBow(cairo_t* cr, double x, double y, double w, Rgb c, double ow) {
-    for (int s : {-1, 1}) {
-        cairo_new_sub_path(cr);
-        cairo_move_to(cr, x, y);
-        cairo_curve_to(cr, x + s * w * 0.3, y - w * 0.55, x + s * w, y - w * 0.5, x + s * w, y);
-        cairo_curve_to(cr, x + s * w, y + w * 0.5, x + s * w * 0.3, y + w * 0.55, x, y);
-        cairo_close_path(cr);
-    }
-    outlinedGradient(cr, mix(c, pal::white, 0.3), c, ow);
-    circlePath(cr, x, y, w * 0.3);
-    outlined(cr, c, ow);
-}
-
 void smallStar(cairo_t* cr, double x, double y, double r, double ow, double degrees = 0) {
     starPath(cr, x, y, r, r * 0.48, 5, degrees, 0.3);
     outlinedGradient(cr, mix(pal::lemon, pal::white, 0.4), pal::gold, ow);
@@ -143,7 +130,7 @@ void earring(cairo_t* cr, int n, int s, double ow) {
             smallStar(cr, s * 10.0, 34, 6, ow * 0.7);
             break;
         default:
-            miniBow(cr, 0, 0, 12, pal::deepRose, ow);
+            flatBow(cr, 0, 0, 12, pal::deepRose, ow, 0.55, 0.3);
             cairo_move_to(cr, 0, 4);
             cairo_line_to(cr, 0, 16);
             goldLine(cr, ow, 2);
@@ -202,7 +189,7 @@ void necklace(cairo_t* cr, int n, double ow) {
             break;
         case 3:
             choker(cr, pal::rose, jw);
-            miniBow(cr, 0, 299, 11, pal::deepRose, jw * 0.8);
+            flatBow(cr, 0, 299, 11, pal::deepRose, jw * 0.8, 0.55, 0.3);
             break;
         case 4:
             chainPath(cr);

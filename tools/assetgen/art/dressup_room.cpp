@@ -39,12 +39,7 @@ void categoryIcon(cairo_t* cr, Category k, double cx, double cy, double r) {
         case Category::Hair:
             content = FigBox{-150, -10, 150, 300};
             draw = [](cairo_t* cr, double s) {
-                cairo_save(cr);
-                const double k = 1.5 * s;
-                cairo_translate(cr, 0, kFaceY);
-                cairo_scale(cr, 1 / k, 1 / k);
-                drawFace(cr, HeadPlacement{0, 0, k}, baseLook());
-                cairo_restore(cr);
+                drawSmallFace(cr, s);
                 drawHair(cr, 5, 2.0 / s);
             };
             break;

@@ -59,18 +59,6 @@ const JewelSet& jewelSet(int n) {
 
 namespace {
 
-// The head's frame: head units, with outlines kOutline points wide at any size.
-struct HeadUnits {
-    cairo_t* cr;
-    double ow;
-    HeadUnits(cairo_t* c, const HeadPlacement& at) : cr(c), ow(kOutline / at.scale) {
-        cairo_save(cr);
-        cairo_translate(cr, at.x, at.y);
-        cairo_scale(cr, at.scale, at.scale);
-    }
-    ~HeadUnits() { cairo_restore(cr); }
-};
-
 GirlLook girlLook(const HairLook& h) {
     GirlLook l;
     switch (h.cut) {
@@ -130,22 +118,22 @@ void drawHairBack(cairo_t* cr, const HeadPlacement& at, const HairLook& look) {
             drawHeadBack(cr, at, girlLook(look));
             return;
         case HairCut::Bun: {
-            HeadUnits u(cr, at);
+            HeadFrame frame(cr, at);
             // Two round buns high on the head, each with a ribbon band at its foot.
             for (int s : {-1, 1}) {
                 circlePath(cr, s * 100, -118, 40);
-                hairFill(cr, look, u.ow);
+                hairFill(cr, look, frame.ow);
                 setColor(cr, outlineOf(look.hair), 0.35);
                 cairo_set_line_width(cr, 3);
                 cairo_arc(cr, s * 100, -118, 24, kPi * 1.1, kPi * 1.7);
                 cairo_stroke(cr);
             }
-            backOfHead(cr, look, u.ow);
-            for (int s : {-1, 1}) hairTie(cr, s * 80, -94, 34, s * -40, look.ribbon, u.ow);
+            backOfHead(cr, look, frame.ow);
+            for (int s : {-1, 1}) hairTie(cr, s * 80, -94, 34, s * -40, look.ribbon, frame.ow);
             return;
         }
         case HairCut::Ponytail: {
-            HeadUnits u(cr, at);
+            HeadFrame frame(cr, at);
             const int s = look.partLeft ? 1 : -1;
             // One long tail from the tie above the ear, curling out at its end.
             cairo_new_sub_path(cr);
@@ -155,14 +143,14 @@ void drawHairBack(cairo_t* cr, const HeadPlacement& at, const HairLook& look) {
             cairo_curve_to(cr, s * 168, 190, s * 126, 160, s * 132, 100);
             cairo_curve_to(cr, s * 138, 40, s * 140, -40, s * 100, -70);
             cairo_close_path(cr);
-            hairFill(cr, look, u.ow);
+            hairFill(cr, look, frame.ow);
             setColor(cr, outlineOf(look.hair), 0.35);
             cairo_set_line_width(cr, 3);
             cairo_move_to(cr, s * 150, -60);
             cairo_curve_to(cr, s * 170, 0, s * 150, 60, s * 156, 110);
             cairo_stroke(cr);
             gloss(cr, s * 164, -40, 10, 30, 0.3);
-            backOfHead(cr, look, u.ow);
+            backOfHead(cr, look, frame.ow);
             return;
         }
     }
@@ -180,9 +168,9 @@ void drawHairFront(cairo_t* cr, const HeadPlacement& at, const HairLook& look) {
     drawHeadFront(cr, at, girlLook(look));
     cairo_restore(cr);
     if (look.cut == HairCut::Ponytail) {
-        HeadUnits u(cr, at);
+        HeadFrame frame(cr, at);
         const int s = look.partLeft ? 1 : -1;
-        hairTie(cr, s * 100, -100, 30, s * 70, look.ribbon, u.ow);
+        hairTie(cr, s * 100, -100, 30, s * 70, look.ribbon, frame.ow);
     }
 }
 
@@ -241,22 +229,16 @@ void eye(cairo_t* cr, double cx, double cy, int side, const EyeStyle& st, double
     setColor(cr, pal::white, 0.9);
     cairo_fill(cr);
     // The lash line and its flicks, on the girl's own lines and a little bolder.
-    const double lrx = f.eyeRx, lry = f.eyeRy;
     const Rgb lash = times(pal::eye, 0.5);
     setColor(cr, lash);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_new_path(cr);
-    cairo_move_to(cr, cx - side * (lrx + 3), cy - lry * 0.15);
-    cairo_curve_to(cr, cx - side * lrx * 0.7, cy - lry * 1.22, cx + side * lrx * 0.7,
-                   cy - lry * 1.22, cx + side * (lrx + 4), cy - lry * 0.35);
+    upperLashPath(cr, cx, cy, side);
     cairo_set_line_width(cr, 6.5);
     cairo_stroke(cr);
     for (int k = 0; k < st.flicks; ++k) {
-        const double t = st.flicks == 2 ? k : k * 0.5;
-        const double bx = cx + side * (lrx * (0.82 + 0.18 * t)), by = cy - lry * (0.75 - 0.35 * t);
-        cairo_move_to(cr, bx, by);
-        cairo_curve_to(cr, bx + side * 6, by - 3, bx + side * 10, by - 7, bx + side * 12,
-                       by - 13 + t * 3);
+        // Three flicks spread over the span of the girl's two.
+        lashFlickPath(cr, cx, cy, side, st.flicks == 2 ? k : k * 0.5);
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
     }
@@ -271,9 +253,9 @@ void eye(cairo_t* cr, double cx, double cy, int side, const EyeStyle& st, double
 }  // namespace
 
 void drawEyes(cairo_t* cr, const HeadPlacement& at, const EyeStyle& style) {
-    HeadUnits u(cr, at);
+    HeadFrame frame(cr, at);
     const FaceLayout& f = faceLayout();
-    for (int s : {-1, 1}) eye(cr, s * f.eyeDx, f.eyeY, s, style, u.ow);
+    for (int s : {-1, 1}) eye(cr, s * f.eyeDx, f.eyeY, s, style, frame.ow);
 }
 
 // ---- jewellery ----
@@ -472,29 +454,14 @@ namespace {
 
 // Neck and shoulders under a salon cape with a frilled white collar, in head units.
 void body(cairo_t* cr) {
-    HeadUnits u(cr, kHead);
-    const double ow = u.ow;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, -30, 80);
-    cairo_line_to(cr, 30, 80);
-    cairo_curve_to(cr, 30, 120, 34, 140, 40, 156);
-    cairo_line_to(cr, -40, 156);
-    cairo_curve_to(cr, -34, 140, -30, 120, -30, 80);
-    cairo_close_path(cr);
-    outlinedWith(cr, pal::skin, outlineOf(pal::skinShadow), ow);
-    ellipsePath(cr, 0, 120, 32, 10);
-    setColor(cr, pal::skinShadow, 0.8);
-    cairo_fill(cr);
-    // Shoulders.
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, -40, 146);
-    cairo_curve_to(cr, -100, 150, -150, 164, -164, 226);
-    cairo_line_to(cr, -172, 330);
-    cairo_line_to(cr, 172, 330);
-    cairo_line_to(cr, 164, 226);
-    cairo_curve_to(cr, 150, 164, 100, 150, 40, 146);
-    cairo_close_path(cr);
-    outlinedWith(cr, pal::skin, outlineOf(pal::skinShadow), ow);
+    HeadFrame frame(cr, kHead);
+    const double ow = frame.ow;
+    drawNeckAndShoulders(cr,
+                         {.neckSide = {{{30, 80}, {30, 120}, {34, 140}, {40, 156}}},
+                          .chinShade = {120, 32, 10},
+                          .shoulderLine = {{{40, 146}, {100, 150}, {150, 164}, {164, 226}}},
+                          .bottom = {172, 330}},
+                         ow);
     // The cape, with a round neckline a little below the collarbones.
     const Rgb cape = mix(pal::rose, pal::white, 0.35);
     cairo_new_sub_path(cr);

@@ -3,6 +3,7 @@
 // picture is drawn by the same function in the same frame, holding the finished make-up of
 // that colour exactly where it lies on the face, so painting reveals it in place. The girl's
 // layout "makeup.csb" puts the canvases on the face sprite at their natural size.
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -17,32 +18,13 @@ namespace assetgen {
 namespace makeup {
 namespace {
 
-struct Pt {
-    double x = 0, y = 0;
-};
-
-// Head units, as on the face.
-struct HeadUnits {
-    cairo_t* cr;
-    HeadUnits(cairo_t* c) : cr(c) {
-        cairo_save(cr);
-        cairo_translate(cr, kHead.x, kHead.y);
-        cairo_scale(cr, kHead.scale, kHead.scale);
-    }
-    ~HeadUnits() { cairo_restore(cr); }
-};
+using Pt = HeadPoint;
 
 // The upper lash line of eye `side` (the girl's own curve), t = 0 at the inner corner.
 struct LashLine {
-    Pt p[4];
-    explicit LashLine(int side, double drop = 0) {
-        const FaceLayout& f = faceLayout();
-        const double cx = side * f.eyeDx, cy = f.eyeY + drop, rx = f.eyeRx, ry = f.eyeRy;
-        p[0] = {cx - side * (rx + 3), cy - ry * 0.15};
-        p[1] = {cx - side * rx * 0.7, cy - ry * 1.22};
-        p[2] = {cx + side * rx * 0.7, cy - ry * 1.22};
-        p[3] = {cx + side * (rx + 4), cy - ry * 0.35};
-    }
+    std::array<Pt, 4> p;
+    explicit LashLine(int side, double drop = 0)
+        : p(upperLashCurve(side * faceLayout().eyeDx, faceLayout().eyeY + drop, side)) {}
     Pt at(double t) const {
         const double u = 1 - t;
         const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
@@ -113,7 +95,7 @@ void taperPath(cairo_t* cr, Pt base, Pt ctrl, Pt tip, double w) {
 
 // Eyeliner: a glossy line over the lash line, thickening outwards, with a small wing.
 void liner(cairo_t* cr, Rgb c) {
-    HeadUnits u(cr);
+    HeadFrame frame(cr, kHead);
     for (int s : {-1, 1}) {
         const LashLine l(s);
         bandPath(
@@ -162,7 +144,7 @@ void browShape(cairo_t* cr, int s) {
 }
 
 void brows(cairo_t* cr, Rgb c) {
-    HeadUnits u(cr);
+    HeadFrame frame(cr, kHead);
     const FaceLayout& f = faceLayout();
     for (int s : {-1, 1}) browShape(cr, s);
     outlinedGradient(cr, mix(c, pal::white, 0.12), times(c, 0.92), 0.8);
@@ -183,7 +165,7 @@ void brows(cairo_t* cr, Rgb c) {
 // Lashes: long curled lashes fanning out along the upper lids, short ones under the outer
 // corners, on a fine line of the same colour.
 void lashes(cairo_t* cr, Rgb c) {
-    HeadUnits u(cr);
+    HeadFrame frame(cr, kHead);
     const FaceLayout& f = faceLayout();
     for (int s : {-1, 1}) {
         const LashLine l(s);
@@ -225,7 +207,7 @@ void eyeShadowShape(cairo_t* cr, int s) {
 }
 
 void eyeShadow(cairo_t* cr, Rgb c, Rng& rng) {
-    HeadUnits u(cr);
+    HeadFrame frame(cr, kHead);
     const FaceLayout& f = faceLayout();
     for (int s : {-1, 1}) {
         cairo_save(cr);
@@ -249,7 +231,7 @@ void eyeShadow(cairo_t* cr, Rgb c, Rng& rng) {
 
 // Blush: a soft round glow on each cheek with a small bright spot.
 void blush(cairo_t* cr, Rgb c) {
-    HeadUnits u(cr);
+    HeadFrame frame(cr, kHead);
     const FaceLayout& f = faceLayout();
     for (int s : {-1, 1}) {
         const double x = s * f.cheekDx, y = f.cheekY + 2;
@@ -271,18 +253,8 @@ void blush(cairo_t* cr, Rgb c) {
 
 // Lip colour: the girl's smiling mouth in the lipstick's colour, a soft upper and lower lip
 // round it, and a gloss on the lower lip.
-void mouthPath(cairo_t* cr) {
-    const FaceLayout& f = faceLayout();
-    const double my = f.mouthY, mh = f.mouthHalf;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, -mh, my);
-    cairo_curve_to(cr, -mh * 0.55, my + 24, mh * 0.55, my + 24, mh, my);
-    cairo_curve_to(cr, mh * 0.4, my + 5, -mh * 0.4, my + 5, -mh, my);
-    cairo_close_path(cr);
-}
-
 void lips(cairo_t* cr, Rgb c) {
-    HeadUnits u(cr);
+    HeadFrame frame(cr, kHead);
     const FaceLayout& f = faceLayout();
     const double my = f.mouthY, mh = f.mouthHalf;
     const Rgb light = mix(c, pal::white, 0.3);
@@ -317,7 +289,7 @@ void lips(cairo_t* cr, Rgb c) {
 
 using PaintFn = std::function<void(cairo_t*, Rgb, Rng&)>;
 
-void registerLayer(const std::string& canvas, const std::string& pattern, const Rect& box,
+void registerLayer(const std::string& canvas, const std::string& pattern, const ScreenRect& box,
                    const std::vector<Rgb>& colours, const PaintFn& paint) {
     Registry& r = Registry::instance();
     r.addPicture(

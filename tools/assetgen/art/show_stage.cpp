@@ -31,13 +31,13 @@ const Rgb kSkinLine = outlineOf(pal::skinShadow);
 void boyFace(cairo_t* cr, double ow) {
     const FaceLayout& f = faceLayout();
     for (int s : {-1, 1}) {
-        ellipsePath(cr, s * f.earDx, f.earY, 17, 24);
+        earPath(cr, s);
         outlinedWith(cr, pal::skin, kSkinLine, ow);
         ellipsePath(cr, s * (f.earDx + 2), f.earY + 2, 8, 13);
         setColor(cr, pal::skinShadow);
         cairo_fill(cr);
     }
-    dressup::faceOutlinePath(cr);
+    faceOutlinePath(cr);
     outlinedWith(cr, pal::skin, kSkinLine, ow);
     gloss(cr, -36, -14, 28, 16, 0.3);
     for (int s : {-1, 1}) glow(cr, s * f.cheekDx, f.cheekY, 22, pal::blushPink, 0.3);
@@ -94,8 +94,8 @@ void boyHair(cairo_t* cr, double ow) {
     // The face and ears show through the hair behind them.
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    dressup::faceOutlinePath(cr);
-    for (int s : {-1, 1}) ellipsePath(cr, s * faceLayout().earDx, faceLayout().earY, 17, 24);
+    faceOutlinePath(cr);
+    for (int s : {-1, 1}) earPath(cr, s);
     cairo_set_line_width(cr, 2 * ow);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
@@ -352,17 +352,9 @@ void drapes(cairo_t* cr, double w, double h) {
         outlined(cr, pal::lemon);
         cairo_restore(cr);
     }
-    // The valance.
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, -10, -10);
-    cairo_line_to(cr, w + 10, -10);
-    cairo_line_to(cr, w + 10, 64);
+    // The valance, with a gold cord along its scallops.
     const int n = 7;
-    for (int i = 0; i < n; ++i) {
-        const double x0 = w + 10 - i * (w + 20) / n, x1 = w + 10 - (i + 1) * (w + 20) / n;
-        cairo_curve_to(cr, x0 - 10, 122, x1 + 10, 122, x1, 64);
-    }
-    cairo_close_path(cr);
+    valancePath(cr, w, n, 64, 122);
     outlinedGradient(cr, mix(pal::deepRose, pal::white, 0.15), times(pal::deepRose, 0.9));
     cairo_move_to(cr, 0, 60);
     for (int i = 0; i < n; ++i) {
@@ -373,10 +365,7 @@ void drapes(cairo_t* cr, double w, double h) {
     setColor(cr, pal::gold);
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
-    for (int i = 0; i < n; ++i) {
-        circlePath(cr, (i + 0.5) * (w + 20) / n - 10, 112, 8);
-        outlined(cr, pal::lemon, 2);
-    }
+    valanceBobbles(cr, w, n, 112, 8, pal::lemon);
 }
 
 void spotlight(cairo_t* cr, double lx, double ly, double tx, double ty, double spread) {

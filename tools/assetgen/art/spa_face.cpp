@@ -6,7 +6,6 @@
 // slices and eye patches, the transparent layers the balm, the lotion and the eye essence paint
 // into, and the steam veil.
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,31 @@ GirlLook spaLook() {
 }
 
 // ---- items shared with the desk and the drag icons ----
+
+namespace {
+
+// The outlines of the nose strip and the eyelid sticker, which their dashed guides trace too.
+void noseStripPath(cairo_t* cr, double cx, double cy, double w, double h) {
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, cx, cy - h * 0.22);
+    cairo_curve_to(cr, cx + w * 0.16, cy - h * 0.5, cx + w * 0.5, cy - h * 0.56, cx + w * 0.49, cy);
+    cairo_curve_to(cr, cx + w * 0.5, cy + h * 0.56, cx + w * 0.16, cy + h * 0.5, cx, cy + h * 0.22);
+    cairo_curve_to(cr, cx - w * 0.16, cy + h * 0.5, cx - w * 0.5, cy + h * 0.56, cx - w * 0.49, cy);
+    cairo_curve_to(cr, cx - w * 0.5, cy - h * 0.56, cx - w * 0.16, cy - h * 0.5, cx, cy - h * 0.22);
+    cairo_close_path(cr);
+}
+
+void stickerPath(cairo_t* cr, double cx, double cy, double w, double h) {
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, cx - w / 2, cy + h * 0.35);
+    cairo_curve_to(cr, cx - w * 0.3, cy - h * 0.55, cx + w * 0.3, cy - h * 0.55, cx + w / 2,
+                   cy + h * 0.35);
+    cairo_curve_to(cr, cx + w * 0.3, cy - h * 0.05, cx - w * 0.3, cy - h * 0.05, cx - w / 2,
+                   cy + h * 0.35);
+    cairo_close_path(cr);
+}
+
+}  // namespace
 
 void drawLemonSlice(cairo_t* cr, double cx, double cy, double r) {
     const double ow = std::max(1.5, r * 0.05);
@@ -87,13 +111,7 @@ void drawEyePatch(cairo_t* cr, double cx, double cy, double w, double h, Rgb tin
 
 void drawNoseStrip(cairo_t* cr, double cx, double cy, double w, double h) {
     const double ow = std::max(1.5, h * 0.05);
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, cx, cy - h * 0.22);
-    cairo_curve_to(cr, cx + w * 0.16, cy - h * 0.5, cx + w * 0.5, cy - h * 0.56, cx + w * 0.49, cy);
-    cairo_curve_to(cr, cx + w * 0.5, cy + h * 0.56, cx + w * 0.16, cy + h * 0.5, cx, cy + h * 0.22);
-    cairo_curve_to(cr, cx - w * 0.16, cy + h * 0.5, cx - w * 0.5, cy + h * 0.56, cx - w * 0.49, cy);
-    cairo_curve_to(cr, cx - w * 0.5, cy - h * 0.56, cx - w * 0.16, cy - h * 0.5, cx, cy - h * 0.22);
-    cairo_close_path(cr);
+    noseStripPath(cr, cx, cy, w, h);
     const Rgb strip = mix(pal::cream, pal::rose, 0.18);
     outlinedGradient(cr, mix(strip, pal::white, 0.5), strip, ow);
     // Pores of the strip and a highlight.
@@ -108,13 +126,7 @@ void drawNoseStrip(cairo_t* cr, double cx, double cy, double w, double h) {
 
 void drawEyelidSticker(cairo_t* cr, double cx, double cy, double w, double h) {
     const double ow = std::max(1.2, h * 0.08);
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, cx - w / 2, cy + h * 0.35);
-    cairo_curve_to(cr, cx - w * 0.3, cy - h * 0.55, cx + w * 0.3, cy - h * 0.55, cx + w / 2,
-                   cy + h * 0.35);
-    cairo_curve_to(cr, cx + w * 0.3, cy - h * 0.05, cx - w * 0.3, cy - h * 0.05, cx - w / 2,
-                   cy + h * 0.35);
-    cairo_close_path(cr);
+    stickerPath(cr, cx, cy, w, h);
     const Rgb tape = mix(pal::skin, pal::white, 0.45);
     outlinedWith(cr, tape, outlineOf(pal::skinShadow), ow);
     cairo_move_to(cr, cx - w * 0.28, cy - h * 0.12);
@@ -127,105 +139,42 @@ void drawEyelidSticker(cairo_t* cr, double cx, double cy, double w, double h) {
 
 namespace {
 
-// Draws `fn` in screen coordinates into a picture that covers `box`.
-void inBox(Canvas& c, const Rect& box, const std::function<void(cairo_t*)>& fn) {
-    cairo_save(c.cr);
-    cairo_translate(c.cr, -box.x, -box.y);
-    fn(c.cr);
-    cairo_restore(c.cr);
-}
-
-// The head's own frame (face 200 units wide, centred at the origin, y down).
-struct HeadFrame {
-    cairo_t* cr;
-    double ow;
-    explicit HeadFrame(cairo_t* c) : cr(c), ow(kOutline / kHead.scale) {
-        cairo_save(cr);
-        cairo_translate(cr, kHead.x, kHead.y);
-        cairo_scale(cr, kHead.scale, kHead.scale);
-    }
-    ~HeadFrame() { cairo_restore(cr); }
-};
-
-// The face's outline and the open smile, as the base drawing makes them (head units).
-void facePath(cairo_t* cr) {
-    const FaceLayout& f = faceLayout();
-    const double w = f.halfWidth;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, 0, f.topY);
-    cairo_curve_to(cr, w * 0.62, f.topY, w, -80, w, -12);
-    cairo_curve_to(cr, w, 52, w * 0.52, f.chinY, 0, f.chinY);
-    cairo_curve_to(cr, -w * 0.52, f.chinY, -w, 52, -w, -12);
-    cairo_curve_to(cr, -w, -80, -w * 0.62, f.topY, 0, f.topY);
-    cairo_close_path(cr);
-}
-
-void mouthPath(cairo_t* cr) {
-    const FaceLayout& f = faceLayout();
-    const double my = f.mouthY, mh = f.mouthHalf;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, -mh, my);
-    cairo_curve_to(cr, -mh * 0.55, my + 24, mh * 0.55, my + 24, mh, my);
-    cairo_curve_to(cr, mh * 0.4, my + 5, -mh * 0.4, my + 5, -mh, my);
-    cairo_close_path(cr);
-}
-
-void earPath(cairo_t* cr, int side) {
-    const FaceLayout& f = faceLayout();
-    ellipsePath(cr, side * f.earDx, f.earY, 17, 24);
-}
-
 // ---- boxes of the face's layers (screen points) ----
 
 // The girl reaches the layout's lower edge, so on a window taller than the layout her towel
 // still meets the desk, which stands on the window's lower edge.
-const Rect kGirlBox{0, 0, 768, 1024};
-const Rect kHeadbandBox{112, 20, 544, 310};
-const Rect kMaskBox{176, 94, 416, 484};
-const Rect kDarkCircleBox = around(384, hy(45), 300, 44);
-const Rect kFreckleBox = around(384, hy(44), 250, 60);
-const Rect kBlackheadBox = around(384, hy(44), 60, 40);
-const Rect kNoseStripBox = around(384, hy(40), 124, 60);
-const Rect kStickerBox = around(384, hy(-23), 300, 40);
-const Rect kLipBox = around(384, hy(79), 96, 52);
-const Rect kEarBox = around(hx(-faceLayout().earDx), hy(faceLayout().earY), 76, 104);
-const Rect kEyeEssenceBox = around(384, hy(34), 330, 96);
-const Rect kSteamBox{104, 30, 560, 620};
+const ScreenRect kGirlBox{0, 0, 768, 1024};
+const ScreenRect kHeadbandBox{112, 20, 544, 310};
+const ScreenRect kMaskBox{176, 94, 416, 484};
+const ScreenRect kDarkCircleBox = around(384, hy(45), 300, 44);
+const ScreenRect kFreckleBox = around(384, hy(44), 250, 60);
+const ScreenRect kBlackheadBox = around(384, hy(44), 60, 40);
+const ScreenRect kNoseStripBox = around(384, hy(40), 124, 60);
+const ScreenRect kStickerBox = around(384, hy(-23), 300, 40);
+const ScreenRect kLipBox = around(384, hy(79), 96, 52);
+const ScreenRect kEarBox = around(hx(-faceLayout().earDx), hy(faceLayout().earY), 76, 104);
+const ScreenRect kEyeEssenceBox = around(384, hy(34), 330, 96);
+const ScreenRect kSteamBox{104, 30, 560, 620};
 
-Rect closedEyesRect() {
+ScreenRect closedEyesRect() {
     const Box b = closedEyesBox(kHead);
     const int x = static_cast<int>(std::floor(b.x)), y = static_cast<int>(std::floor(b.y));
-    return Rect{x, y, static_cast<int>(std::ceil(b.x + b.w)) - x,
-                static_cast<int>(std::ceil(b.y + b.h)) - y};
+    return ScreenRect{x, y, static_cast<int>(std::ceil(b.x + b.w)) - x,
+                      static_cast<int>(std::ceil(b.y + b.h)) - y};
 }
 
 // ---- the girl ----
 
 // Neck and shoulders wrapped in a soft towel with a rose stripe.
 void shouldersInTowel(cairo_t* cr) {
-    HeadFrame frame(cr);
+    HeadFrame frame(cr, kHead);
     const double ow = frame.ow;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, -32, 84);
-    cairo_line_to(cr, 32, 84);
-    cairo_curve_to(cr, 32, 116, 36, 128, 46, 140);
-    cairo_line_to(cr, -46, 140);
-    cairo_curve_to(cr, -36, 128, -32, 116, -32, 84);
-    cairo_close_path(cr);
-    outlinedWith(cr, pal::skin, outlineOf(pal::skinShadow), ow);
-    ellipsePath(cr, 0, 118, 34, 9);
-    setColor(cr, pal::skinShadow, 0.8);
-    cairo_fill(cr);
-    // Shoulders.
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, -44, 132);
-    cairo_curve_to(cr, -120, 134, -170, 150, -186, 200);
-    cairo_line_to(cr, -196, 350);
-    cairo_line_to(cr, 196, 350);
-    cairo_line_to(cr, 186, 200);
-    cairo_curve_to(cr, 170, 150, 120, 134, 44, 132);
-    cairo_close_path(cr);
-    outlinedWith(cr, pal::skin, outlineOf(pal::skinShadow), ow);
+    drawNeckAndShoulders(cr,
+                         {.neckSide = {{{32, 84}, {32, 116}, {36, 128}, {46, 140}}},
+                          .chinShade = {118, 34, 9},
+                          .shoulderLine = {{{44, 132}, {120, 134}, {170, 150}, {186, 200}}},
+                          .bottom = {196, 350}},
+                         ow);
     // The towel, wrapped across the chest with a rolled, rose-striped edge.
     const Rgb towel = mix(pal::white, pal::cream, 0.7);
     cairo_new_sub_path(cr);
@@ -246,13 +195,13 @@ void shouldersInTowel(cairo_t* cr) {
 }
 
 void drawGirl(Canvas& c) {
-    inBox(c, kGirlBox, [](cairo_t* cr) {
+    inBox(c.cr, kGirlBox, [](cairo_t* cr) {
         const GirlLook look = spaLook();
         drawHeadBack(cr, kHead, look);
         shouldersInTowel(cr);
         drawFace(cr, kHead, look);
         // Soft strands where the hair is drawn back from the forehead.
-        HeadFrame frame(cr);
+        HeadFrame frame(cr, kHead);
         setColor(cr, outlineOf(look.hair), 0.35);
         cairo_set_line_width(cr, 2.5);
         for (int s : {-1, 1}) {
@@ -265,8 +214,8 @@ void drawGirl(Canvas& c) {
 
 // A terry headband over the crown, holding the hair back, with a knotted bow.
 void drawHeadband(Canvas& c) {
-    inBox(c, kHeadbandBox, [](cairo_t* cr) {
-        HeadFrame frame(cr);
+    inBox(c.cr, kHeadbandBox, [](cairo_t* cr) {
+        HeadFrame frame(cr, kHead);
         const double ow = frame.ow;
         const double d = 0.08;
         cairo_new_sub_path(cr);
@@ -323,33 +272,11 @@ void drawHeadband(Canvas& c) {
     });
 }
 
-// The closed eyes, with the tips of the open eyes' outer lash flicks, which reach just past the
-// lids, painted over in skin.
+// The closed eyes, with the tips of the open eyes' lash flicks painted over.
 void drawClosed(Canvas& c) {
-    inBox(c, closedEyesRect(), [](cairo_t* cr) {
+    inBox(c.cr, closedEyesRect(), [](cairo_t* cr) {
         drawClosedEyes(cr, kHead, spaLook());
-        HeadFrame frame(cr);
-        const FaceLayout& f = faceLayout();
-        cairo_save(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_rectangle(cr, -200, -200, 400, 400);
-        for (int s : {-1, 1})
-            ellipsePath(cr, s * (f.eyeDx + 5), f.eyeY - 3, f.eyeRx + 15, f.eyeRy + 9);
-        cairo_clip(cr);
-        setColor(cr, pal::skin);
-        cairo_set_line_width(cr, 6);
-        for (int s : {-1, 1}) {
-            const double cx = s * f.eyeDx, cy = f.eyeY, rx = f.eyeRx, ry = f.eyeRy;
-            for (int k = 0; k < 2; ++k) {
-                const double bx = cx + s * (rx * (0.82 + 0.18 * k)),
-                             by = cy - ry * (0.75 - 0.35 * k);
-                cairo_move_to(cr, bx, by);
-                cairo_curve_to(cr, bx + s * 6, by - 3, bx + s * 10, by - 7, bx + s * 12,
-                               by - 13 + k * 3);
-                cairo_stroke(cr);
-            }
-        }
-        cairo_restore(cr);
+        coverLashFlickTips(cr, kHead);
     });
 }
 
@@ -365,7 +292,7 @@ void maskShape(cairo_t* cr) {
     cairo_save(cr);
     cairo_translate(cr, 0, 1);
     cairo_scale(cr, 0.97, 0.97);
-    facePath(cr);
+    faceOutlinePath(cr);
     cairo_restore(cr);
     for (int s : {-1, 1}) ellipsePath(cr, s * 50, 4, 42, 46);
     ellipsePath(cr, 0, faceLayout().mouthY + 8, 30, 19);
@@ -373,8 +300,8 @@ void maskShape(cairo_t* cr) {
 
 // A finished mask: a creamy layer in `top` to `bottom`, speckles, a soft rim and a sheen.
 void drawMask(Canvas& c, Rgb top, Rgb bottom, Rgb speckle) {
-    inBox(c, kMaskBox, [&](cairo_t* cr) {
-        HeadFrame frame(cr);
+    inBox(c.cr, kMaskBox, [&](cairo_t* cr) {
+        HeadFrame frame(cr, kHead);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         maskShape(cr);
         cairo_path_t* shape = cairo_copy_path(cr);
@@ -412,8 +339,8 @@ REGISTER_PICTURE_AT("mask3.png", kMaskBox.w, kMaskBox.h, 1.0, [](Canvas& c) {
 // ---- blemishes ----
 
 void drawDarkCircles(Canvas& c) {
-    inBox(c, kDarkCircleBox, [](cairo_t* cr) {
-        HeadFrame frame(cr);
+    inBox(c.cr, kDarkCircleBox, [](cairo_t* cr) {
+        HeadFrame frame(cr, kHead);
         const FaceLayout& f = faceLayout();
         const Rgb shade = mix(pal::lilac, pal::eye, 0.35);
         for (int s : {-1, 1}) {
@@ -433,8 +360,8 @@ void drawDarkCircles(Canvas& c) {
 }
 
 void drawFreckles(Canvas& c) {
-    inBox(c, kFreckleBox, [&](cairo_t* cr) {
-        HeadFrame frame(cr);
+    inBox(c.cr, kFreckleBox, [&](cairo_t* cr) {
+        HeadFrame frame(cr, kHead);
         const Rgb dot = mix(pal::hair, pal::coral, 0.45);
         // Clusters on both cheeks and a few across the bridge of the nose.
         const double spots[][2] = {{-52, 46}, {-44, 52}, {-36, 45}, {-46, 58}, {-30, 53},
@@ -450,8 +377,8 @@ void drawFreckles(Canvas& c) {
 }
 
 void drawBlackheads(Canvas& c) {
-    inBox(c, kBlackheadBox, [&](cairo_t* cr) {
-        HeadFrame frame(cr);
+    inBox(c.cr, kBlackheadBox, [&](cairo_t* cr) {
+        HeadFrame frame(cr, kHead);
         const Rgb grey = mix(pal::eye, pal::white, 0.35);
         const double spots[][2] = {{-6, 41}, {-3, 38}, {2, 39},  {6, 42}, {-4, 45},
                                    {4, 45},  {0, 42},  {-8, 46}, {8, 46}, {1, 47}};
@@ -570,8 +497,8 @@ REGISTER_PICTURE("zhi_lxy.png", 32, 22, drawLipSmudge);
 
 // Lip balm: a clear rosy gloss over the lips.
 void drawLipBalm(Canvas& c) {
-    inBox(c, kLipBox, [](cairo_t* cr) {
-        HeadFrame frame(cr);
+    inBox(c.cr, kLipBox, [](cairo_t* cr) {
+        HeadFrame frame(cr, kHead);
         const FaceLayout& f = faceLayout();
         cairo_save(cr);
         cairo_translate(cr, 0, f.mouthY + 8);
@@ -593,8 +520,8 @@ void drawLipBalm(Canvas& c) {
 
 // Ear lotion: a milky mint sheen over the ear.
 void drawEarLotion(Canvas& c) {
-    inBox(c, kEarBox, [](cairo_t* cr) {
-        HeadFrame frame(cr);
+    inBox(c.cr, kEarBox, [](cairo_t* cr) {
+        HeadFrame frame(cr, kHead);
         const FaceLayout& f = faceLayout();
         earPath(cr, -1);
         fillGradient(cr, mix(pal::mint, pal::white, 0.75), mix(pal::mint, pal::white, 0.45), 0.7,
@@ -606,8 +533,8 @@ void drawEarLotion(Canvas& c) {
 
 // Eye essence: a pearly golden serum under both eyes, with glints.
 void drawEyeEssence(Canvas& c) {
-    inBox(c, kEyeEssenceBox, [&](cairo_t* cr) {
-        HeadFrame frame(cr);
+    inBox(c.cr, kEyeEssenceBox, [&](cairo_t* cr) {
+        HeadFrame frame(cr, kHead);
         const FaceLayout& f = faceLayout();
         for (int s : {-1, 1}) {
             const double cx = s * f.eyeDx, cy = f.eyeY + f.eyeRy + 2;
@@ -648,16 +575,6 @@ double creaseY() {
     return hy(-23);
 }
 
-void drawDashedCrescent(cairo_t* cr, double cx, double cy, double w, double h) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx - w / 2, cy + h * 0.35);
-    cairo_curve_to(cr, cx - w * 0.3, cy - h * 0.55, cx + w * 0.3, cy - h * 0.55, cx + w / 2,
-                   cy + h * 0.35);
-    cairo_curve_to(cr, cx + w * 0.3, cy - h * 0.05, cx - w * 0.3, cy - h * 0.05, cx - w / 2,
-                   cy + h * 0.35);
-    cairo_close_path(cr);
-}
-
 // A dashed outline with a white under-line so it reads on skin and on a mask.
 void dashedStroke(cairo_t* cr, Rgb c, double width, double dash) {
     cairo_path_t* path = cairo_copy_path(cr);
@@ -677,22 +594,23 @@ void dashedStroke(cairo_t* cr, Rgb c, double width, double dash) {
 constexpr double kStickerW = 112, kStickerH = 24;
 
 void drawStickers(Canvas& c) {
-    inBox(c, kStickerBox, [](cairo_t* cr) {
+    inBox(c.cr, kStickerBox, [](cairo_t* cr) {
         for (int s : {-1, 1}) drawEyelidSticker(cr, eyeX(s), creaseY(), kStickerW, kStickerH);
     });
 }
 
 void drawStickerGuide(Canvas& c) {
-    inBox(c, kStickerBox, [](cairo_t* cr) {
+    inBox(c.cr, kStickerBox, [](cairo_t* cr) {
         for (int s : {-1, 1}) {
-            drawDashedCrescent(cr, eyeX(s), creaseY(), kStickerW, kStickerH);
+            cairo_new_path(cr);
+            stickerPath(cr, eyeX(s), creaseY(), kStickerW, kStickerH);
             dashedStroke(cr, pal::deepRose, 2.5, 7);
         }
     });
 }
 
 void drawDoubleEyelid(Canvas& c) {
-    inBox(c, kStickerBox, [](cairo_t* cr) {
+    inBox(c.cr, kStickerBox, [](cairo_t* cr) {
         for (int s : {-1, 1}) {
             const double cx = eyeX(s), cy = creaseY() + 9;
             cairo_move_to(cr, cx - s * 34, cy + 8);
@@ -712,12 +630,7 @@ void drawNoseGuide(Canvas& c) {
     cairo_t* cr = c.cr;
     const double cx = c.width / 2, cy = c.height / 2, w = c.width - 8, h = c.height - 8;
     cairo_new_path(cr);
-    cairo_move_to(cr, cx, cy - h * 0.22);
-    cairo_curve_to(cr, cx + w * 0.16, cy - h * 0.5, cx + w * 0.5, cy - h * 0.56, cx + w * 0.49, cy);
-    cairo_curve_to(cr, cx + w * 0.5, cy + h * 0.56, cx + w * 0.16, cy + h * 0.5, cx, cy + h * 0.22);
-    cairo_curve_to(cr, cx - w * 0.16, cy + h * 0.5, cx - w * 0.5, cy + h * 0.56, cx - w * 0.49, cy);
-    cairo_curve_to(cr, cx - w * 0.5, cy - h * 0.56, cx - w * 0.16, cy - h * 0.5, cx, cy - h * 0.22);
-    cairo_close_path(cr);
+    noseStripPath(cr, cx, cy, w, h);
     dashedStroke(cr, pal::deepRose, 2.5, 8);
 }
 

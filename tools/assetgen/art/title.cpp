@@ -2,6 +2,7 @@
 // their closed-eye overlays, the logo, the start button, stars, petals and the foreground.
 #include <cmath>
 
+#include "art/Icons.h"
 #include "art/Logo.h"
 #include "core/Registry.h"
 #include "core/Scene.h"
@@ -93,10 +94,12 @@ Box eyesBox() {
     return closedEyesBox(figureHead(kGirlFigure));
 }
 
+// The closed eyes, with the tips of the open eyes' lash flicks painted over.
 void drawClosed(Canvas& c, const GirlLook& look) {
     const Box b = eyesBox();
     cairo_translate(c.cr, -b.x, -b.y);
     drawClosedEyes(c.cr, figureHead(kGirlFigure), look);
+    coverLashFlickTips(c.cr, figureHead(kGirlFigure));
 }
 
 REGISTER_PICTURE("girl1_start.png", kGirlW, kGirlH, drawGirl1);
@@ -160,22 +163,9 @@ void curtains(cairo_t* cr, double w, double h) {
         cairo_restore(cr);
     }
     // Valance.
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, -10, -10);
-    cairo_line_to(cr, w + 10, -10);
-    cairo_line_to(cr, w + 10, 50);
-    const int n = 8;
-    for (int i = 0; i < n; ++i) {
-        const double x0 = w + 10 - i * (w + 20) / n, x1 = w + 10 - (i + 1) * (w + 20) / n;
-        cairo_curve_to(cr, x0 - 10, 100, x1 + 10, 100, x1, 50);
-    }
-    cairo_close_path(cr);
+    valancePath(cr, w, 8, 50, 100);
     outlinedGradient(cr, mix(pal::deepRose, pal::white, 0.2), pal::deepRose);
-    for (int i = 0; i < n; ++i) {
-        const double x = (i + 0.5) * (w + 20) / n - 10;
-        circlePath(cr, x, 84, 7);
-        outlined(cr, pal::lemon, 2);
-    }
+    valanceBobbles(cr, w, 8, 84, 7, pal::lemon);
 }
 
 void drawTitleBackground(Canvas& c) {
@@ -237,18 +227,7 @@ void drawTitle(Canvas& c) {
 
 void drawStartButton(Canvas& c) {
     const double r = c.width / 2 - 6;
-    roundButton(c.cr, c.width / 2, c.height / 2, r, [](cairo_t* cr) {
-        // A rounded "play" triangle.
-        cairo_new_sub_path(cr);
-        cairo_move_to(cr, -0.28, -0.42);
-        cairo_curve_to(cr, -0.28, -0.52, -0.18, -0.56, -0.1, -0.5);
-        cairo_line_to(cr, 0.46, -0.08);
-        cairo_curve_to(cr, 0.54, -0.02, 0.54, 0.06, 0.46, 0.1);
-        cairo_line_to(cr, -0.1, 0.52);
-        cairo_curve_to(cr, -0.18, 0.58, -0.28, 0.54, -0.28, 0.44);
-        cairo_close_path(cr);
-        iconFill(cr);
-    });
+    roundButton(c.cr, c.width / 2, c.height / 2, r, icons::play);
     twinkle(c.cr, c.width * 0.78, c.height * 0.2, 16, pal::lemon);
 }
 

@@ -101,6 +101,19 @@ void cloudPath(cairo_t* cr, double x, double y, double w, double h) {
     circlePath(cr, x + w * 0.84, base - h * 0.18, h * 0.24);
 }
 
+void valancePath(cairo_t* cr, double w, int scallops, double edgeY, double dipY) {
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, -10, -10);
+    cairo_line_to(cr, w + 10, -10);
+    cairo_line_to(cr, w + 10, edgeY);
+    const int n = scallops;
+    for (int i = 0; i < n; ++i) {
+        const double x0 = w + 10 - i * (w + 20) / n, x1 = w + 10 - (i + 1) * (w + 20) / n;
+        cairo_curve_to(cr, x0 - 10, dipY, x1 + 10, dipY, x1, edgeY);
+    }
+    cairo_close_path(cr);
+}
+
 void outlinedWith(cairo_t* cr, Rgb fill, Rgb line, double outline) {
     cairo_path_t* path = cairo_copy_path(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -229,6 +242,20 @@ void flower(cairo_t* cr, double cx, double cy, double r, Rgb petals, Rgb centre,
     gloss(cr, cx - r * 0.08, cy - r * 0.1, r * 0.12, r * 0.09, 0.7);
 }
 
+void flatBow(cairo_t* cr, double x, double y, double w, Rgb c, double outline, double puff,
+             double knot) {
+    for (int s : {-1, 1}) {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + s * w * 0.3, y - w * puff, x + s * w, y - w * 0.5, x + s * w, y);
+        cairo_curve_to(cr, x + s * w, y + w * 0.5, x + s * w * 0.3, y + w * puff, x, y);
+        cairo_close_path(cr);
+    }
+    outlinedGradient(cr, mix(c, pal::white, 0.3), c, outline);
+    circlePath(cr, x, y, w * knot);
+    outlined(cr, c, outline);
+}
+
 void roundButton(cairo_t* cr, double cx, double cy, double r,
                  const std::function<void(cairo_t*)>& icon, Rgb face, Rgb rim) {
     // A soft drop shadow, the rim, then the face.
@@ -259,6 +286,13 @@ void iconFill(cairo_t* cr) {
     setColor(cr, pal::white);
     cairo_fill(cr);
     cairo_path_destroy(path);
+}
+
+void valanceBobbles(cairo_t* cr, double w, int scallops, double y, double r, Rgb c) {
+    for (int i = 0; i < scallops; ++i) {
+        circlePath(cr, (i + 0.5) * (w + 20) / scallops - 10, y, r);
+        outlined(cr, c, 2);
+    }
 }
 
 void sprinkle(cairo_t* cr, Rng& rng, double x, double y, double w, double h, int count, double rMin,

@@ -34,6 +34,9 @@ void heartPath(cairo_t* cr, double cx, double cy, double w);
 void petalPath(cairo_t* cr, double x, double y, double length, double width, double degrees);
 // A cloud: a flat-bottomed union of circles inside the box.
 void cloudPath(cairo_t* cr, double x, double y, double w, double h);
+// A curtain valance across the top of a picture w wide: `scallops` scallops whose points hang at
+// edgeY and whose middles dip to dipY. It reaches 10 points past the picture's edges.
+void valancePath(cairo_t* cr, double w, int scallops, double edgeY, double dipY);
 
 // ---- painting the current path ----
 // Outline (kOutline wide outside the shape, fill x 0.55) and fill; the path is consumed.
@@ -57,6 +60,10 @@ void twinkle(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha = 
 // A five-petal flower with a round centre.
 void flower(cairo_t* cr, double cx, double cy, double r, Rgb petals, Rgb centre, double degrees = 0,
             int count = 5);
+// A small flat bow: two loops reaching w to each side of (x, y) and a round knot. `puff` is how
+// high the loops rise next to the knot and `knot` the knot's radius, both in units of w.
+void flatBow(cairo_t* cr, double x, double y, double w, Rgb c, double outline, double puff = 0.5,
+             double knot = 0.28);
 // A round button: deep-rose rim, rose face with a gradient and a highlight. `icon` is called
 // with the context translated to the centre and scaled so the face radius is 1.
 void roundButton(cairo_t* cr, double cx, double cy, double r,
@@ -64,6 +71,9 @@ void roundButton(cairo_t* cr, double cx, double cy, double r,
                  Rgb rim = pal::deepRose);
 // White icon helper for roundButton icons: fills the current path white with a faint outline.
 void iconFill(cairo_t* cr);
+
+// A bobble of colour c, radius r, under the middle of each scallop of valancePath, at height y.
+void valanceBobbles(cairo_t* cr, double w, int scallops, double y, double r, Rgb c);
 
 // Scatters small dots of colour c over a box (bokeh, glitter), deterministically from rng.
 void sprinkle(cairo_t* cr, Rng& rng, double x, double y, double w, double h, int count, double rMin,

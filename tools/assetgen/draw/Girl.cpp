@@ -11,25 +11,17 @@ const FaceLayout& faceLayout() {
     return layout;
 }
 
-namespace {
-
-// Sets up the head's frame; outlines stay kOutline points wide whatever the head's size.
-struct HeadFrame {
-    cairo_t* cr;
-    double ow;
-    HeadFrame(cairo_t* c, const HeadPlacement& at) : cr(c), ow(kOutline / at.scale) {
-        cairo_save(cr);
-        cairo_translate(cr, at.x, at.y);
-        cairo_scale(cr, at.scale, at.scale);
-    }
-    ~HeadFrame() { cairo_restore(cr); }
-};
-
-Rgb hairTop(const GirlLook& l) {
-    return mix(l.hair, pal::white, 0.14);
+HeadFrame::HeadFrame(cairo_t* cr, const HeadPlacement& at) : ow(kOutline / at.scale), cr_(cr) {
+    cairo_save(cr_);
+    cairo_translate(cr_, at.x, at.y);
+    cairo_scale(cr_, at.scale, at.scale);
 }
 
-void facePath(cairo_t* cr) {
+HeadFrame::~HeadFrame() {
+    cairo_restore(cr_);
+}
+
+void faceOutlinePath(cairo_t* cr) {
     const FaceLayout& f = faceLayout();
     const double w = f.halfWidth;
     cairo_new_sub_path(cr);
@@ -41,7 +33,82 @@ void facePath(cairo_t* cr) {
     cairo_close_path(cr);
 }
 
-void bow(cairo_t* cr, double x, double y, double s, Rgb c, double ow, double degrees) {
+void earPath(cairo_t* cr, int side) {
+    const FaceLayout& f = faceLayout();
+    ellipsePath(cr, side * f.earDx, f.earY, 17, 24);
+}
+
+void mouthPath(cairo_t* cr) {
+    const FaceLayout& f = faceLayout();
+    const double my = f.mouthY, mh = f.mouthHalf;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, -mh, my);
+    cairo_curve_to(cr, -mh * 0.55, my + 24, mh * 0.55, my + 24, mh, my);
+    cairo_curve_to(cr, mh * 0.4, my + 5, -mh * 0.4, my + 5, -mh, my);
+    cairo_close_path(cr);
+}
+
+std::array<HeadPoint, 4> upperLashCurve(double cx, double cy, int side) {
+    const FaceLayout& f = faceLayout();
+    const double rx = f.eyeRx, ry = f.eyeRy;
+    return {HeadPoint{cx - side * (rx + 3), cy - ry * 0.15},
+            HeadPoint{cx - side * rx * 0.7, cy - ry * 1.22},
+            HeadPoint{cx + side * rx * 0.7, cy - ry * 1.22},
+            HeadPoint{cx + side * (rx + 4), cy - ry * 0.35}};
+}
+
+void upperLashPath(cairo_t* cr, double cx, double cy, int side) {
+    const std::array<HeadPoint, 4> p = upperLashCurve(cx, cy, side);
+    cairo_move_to(cr, p[0].x, p[0].y);
+    cairo_curve_to(cr, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
+}
+
+void lashFlickPath(cairo_t* cr, double cx, double cy, int side, double t) {
+    const FaceLayout& f = faceLayout();
+    const double rx = f.eyeRx, ry = f.eyeRy;
+    const double bx = cx + side * (rx * (0.82 + 0.18 * t)), by = cy - ry * (0.75 - 0.35 * t);
+    cairo_move_to(cr, bx, by);
+    cairo_curve_to(cr, bx + side * 6, by - 3, bx + side * 10, by - 7, bx + side * 12,
+                   by - 13 + t * 3);
+}
+
+void scallopedFringeEdge(cairo_t* cr) {
+    cairo_curve_to(cr, 104, 18, 98, -8, 93, -28);
+    // Rounded locks across the forehead, right to left.
+    cairo_curve_to(cr, 84, -26, 72, -34, 64, -50);
+    cairo_curve_to(cr, 54, -30, 38, -28, 24, -46);
+    cairo_curve_to(cr, 12, -24, -12, -24, -24, -48);
+    cairo_curve_to(cr, -38, -28, -54, -30, -64, -50);
+    cairo_curve_to(cr, -72, -34, -84, -26, -93, -28);
+}
+
+void drawNeckAndShoulders(cairo_t* cr, const NeckAndShoulders& n, double ow) {
+    const auto [t, c1, c2, b] = n.neckSide;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, -t.x, t.y);
+    cairo_line_to(cr, t.x, t.y);
+    cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, b.x, b.y);
+    cairo_line_to(cr, -b.x, b.y);
+    cairo_curve_to(cr, -c2.x, c2.y, -c1.x, c1.y, -t.x, t.y);
+    cairo_close_path(cr);
+    outlinedWith(cr, pal::skin, outlineOf(pal::skinShadow), ow);
+    ellipsePath(cr, 0, n.chinShade.y, n.chinShade.rx, n.chinShade.ry);
+    setColor(cr, pal::skinShadow, 0.8);
+    cairo_fill(cr);
+    const auto [s, k1, k2, e] = n.shoulderLine;
+    const HeadPoint d = n.bottom;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, -s.x, s.y);
+    cairo_curve_to(cr, -k1.x, k1.y, -k2.x, k2.y, -e.x, e.y);
+    cairo_line_to(cr, -d.x, d.y);
+    cairo_line_to(cr, d.x, d.y);
+    cairo_line_to(cr, e.x, e.y);
+    cairo_curve_to(cr, k2.x, k2.y, k1.x, k1.y, s.x, s.y);
+    cairo_close_path(cr);
+    outlinedWith(cr, pal::skin, outlineOf(pal::skinShadow), ow);
+}
+
+void drawBow(cairo_t* cr, double x, double y, double s, Rgb c, double ow, double degrees) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, degrees * kPi / 180);
@@ -67,6 +134,12 @@ void bow(cairo_t* cr, double x, double y, double s, Rgb c, double ow, double deg
     circlePath(cr, 0, 0, 13);
     outlined(cr, mix(c, pal::white, 0.1), o);
     cairo_restore(cr);
+}
+
+namespace {
+
+Rgb hairTop(const GirlLook& l) {
+    return mix(l.hair, pal::white, 0.14);
 }
 
 void openEye(cairo_t* cr, double cx, double cy, int side, const GirlLook& look, double ow) {
@@ -98,16 +171,11 @@ void openEye(cairo_t* cr, double cx, double cy, int side, const GirlLook& look, 
     setColor(cr, lash);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_new_path(cr);
-    cairo_move_to(cr, cx - side * (rx + 3), cy - ry * 0.15);
-    cairo_curve_to(cr, cx - side * rx * 0.7, cy - ry * 1.22, cx + side * rx * 0.7, cy - ry * 1.22,
-                   cx + side * (rx + 4), cy - ry * 0.35);
+    upperLashPath(cr, cx, cy, side);
     cairo_set_line_width(cr, 5.5);
     cairo_stroke(cr);
     for (int k = 0; k < 2; ++k) {
-        double bx = cx + side * (rx * (0.82 + 0.18 * k)), by = cy - ry * (0.75 - 0.35 * k);
-        cairo_move_to(cr, bx, by);
-        cairo_curve_to(cr, bx + side * 6, by - 3, bx + side * 10, by - 7, bx + side * 12,
-                       by - 13 + k * 3);
+        lashFlickPath(cr, cx, cy, side, k);
         cairo_set_line_width(cr, 3.5);
         cairo_stroke(cr);
     }
@@ -125,13 +193,7 @@ void fringePath(cairo_t* cr) {
     cairo_move_to(cr, -116, 38);
     cairo_curve_to(cr, -132, -44, -104, -152, 0, -154);
     cairo_curve_to(cr, 104, -152, 132, -44, 116, 38);
-    cairo_curve_to(cr, 104, 18, 98, -8, 93, -28);
-    // Rounded locks across the forehead, right to left.
-    cairo_curve_to(cr, 84, -26, 72, -34, 64, -50);
-    cairo_curve_to(cr, 54, -30, 38, -28, 24, -46);
-    cairo_curve_to(cr, 12, -24, -12, -24, -24, -48);
-    cairo_curve_to(cr, -38, -28, -54, -30, -64, -50);
-    cairo_curve_to(cr, -72, -34, -84, -26, -93, -28);
+    scallopedFringeEdge(cr);
     cairo_curve_to(cr, -98, -8, -104, 18, -116, 38);
     cairo_close_path(cr);
 }
@@ -208,17 +270,17 @@ void faceSkin(cairo_t* cr, double ow) {
     const FaceLayout& f = faceLayout();
     // Ears first, so the face's outline runs over their inner edge.
     for (int s : {-1, 1}) {
-        ellipsePath(cr, s * f.earDx, f.earY, 17, 24);
+        earPath(cr, s);
         outlined(cr, pal::skin, ow);
         ellipsePath(cr, s * (f.earDx + 2), f.earY + 2, 8, 13);
         setColor(cr, pal::skinShadow);
         cairo_fill(cr);
     }
-    facePath(cr);
+    faceOutlinePath(cr);
     outlinedWith(cr, pal::skin, outlineOf(pal::skinShadow), ow);
     // A soft shade under the fringe and along the jaw; one highlight on the forehead.
     cairo_save(cr);
-    facePath(cr);
+    faceOutlinePath(cr);
     cairo_clip(cr);
     cairo_rectangle(cr, -110, -130, 220, 110);
     fillGradient(cr, pal::skinShadow, pal::skin, 0.9, 0.0);
@@ -263,20 +325,12 @@ void drawFace(cairo_t* cr, const HeadPlacement& at, const GirlLook& look) {
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     // An open smile with a little tongue.
-    const double my = f.mouthY, mh = f.mouthHalf;
-    auto mouth = [&] {
-        cairo_new_sub_path(cr);
-        cairo_move_to(cr, -mh, my);
-        cairo_curve_to(cr, -mh * 0.55, my + 24, mh * 0.55, my + 24, mh, my);
-        cairo_curve_to(cr, mh * 0.4, my + 5, -mh * 0.4, my + 5, -mh, my);
-        cairo_close_path(cr);
-    };
-    mouth();
+    mouthPath(cr);
     outlined(cr, look.lips, ow * 0.8);
     cairo_save(cr);
-    mouth();
+    mouthPath(cr);
     cairo_clip(cr);
-    ellipsePath(cr, 0, my + 17, 10, 6);
+    ellipsePath(cr, 0, f.mouthY + 17, 10, 6);
     setColor(cr, pal::coral);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -304,10 +358,11 @@ void drawHeadFront(cairo_t* cr, const HeadPlacement& at, const GirlLook& look) {
     cairo_restore(cr);
     switch (look.hairStyle) {
         case HairStyle::LongWavy:
-            bow(cr, look.partLeft ? 78 : -78, -128, 1.0, look.ribbon, ow, look.partLeft ? 20 : -20);
+            drawBow(cr, look.partLeft ? 78 : -78, -128, 1.0, look.ribbon, ow,
+                    look.partLeft ? 20 : -20);
             break;
         case HairStyle::Pigtails:
-            for (int s : {-1, 1}) bow(cr, s * 116, -70, 0.62, look.ribbon, ow, s * 25);
+            for (int s : {-1, 1}) drawBow(cr, s * 116, -70, 0.62, look.ribbon, ow, s * 25);
             break;
         case HairStyle::Bob: {
             // A flower clip.
@@ -365,6 +420,26 @@ void drawClosedEyes(cairo_t* cr, const HeadPlacement& at, const GirlLook& look) 
             cairo_stroke(cr);
         }
     }
+}
+
+void coverLashFlickTips(cairo_t* cr, const HeadPlacement& at) {
+    HeadFrame frame(cr, at);
+    const FaceLayout& f = faceLayout();
+    cairo_save(cr);
+    // Only outside the lids: everything but the lid shapes.
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, -200, -200, 400, 400);
+    lidPaths(cr);
+    cairo_clip(cr);
+    setColor(cr, pal::skin);
+    cairo_set_line_width(cr, 6);
+    for (int s : {-1, 1}) {
+        for (int k = 0; k < 2; ++k) {
+            lashFlickPath(cr, s * f.eyeDx, f.eyeY, s, k);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_restore(cr);
 }
 
 HeadPlacement figureHead(const FigurePlacement& at) {
@@ -431,7 +506,7 @@ void drawFigure(cairo_t* cr, const FigurePlacement& at, const GirlLook& look) {
     }
     roundRectPath(cr, -50, 398, 100, 22, 10);
     outlined(cr, look.dressTrim, ow);
-    bow(cr, 0, 408, 0.42, look.dressTrim, kOutline * 0.8, 0);
+    drawBow(cr, 0, 408, 0.42, look.dressTrim, kOutline * 0.8, 0);
     // Little hearts on the skirt and one soft highlight.
     for (int i = 0; i < 5; ++i) {
         const double hx = -80 + i * 40, hy = 500 + (i % 2) * 26;

@@ -8,6 +8,8 @@
 
 #include <cairo.h>
 
+#include <array>
+
 #include "draw/Palette.h"
 
 namespace assetgen {
@@ -43,6 +45,25 @@ struct HeadPlacement {
     double x = 0, y = 0, scale = 1;
 };
 
+// A point in head units.
+struct HeadPoint {
+    double x = 0, y = 0;
+};
+
+// Draws in the head's own units while it lives. `ow` is the usual outline width in those units,
+// so outlines stay kOutline points wide whatever the head's size.
+class HeadFrame {
+  public:
+    HeadFrame(cairo_t* cr, const HeadPlacement& at);
+    ~HeadFrame();
+    HeadFrame(const HeadFrame&) = delete;
+    HeadFrame& operator=(const HeadFrame&) = delete;
+    const double ow;
+
+  private:
+    cairo_t* cr_;
+};
+
 // Hair behind the head (long hair, pigtails), the face with ears and features, the fringe.
 void drawHeadBack(cairo_t* cr, const HeadPlacement& at, const GirlLook& look);
 void drawFace(cairo_t* cr, const HeadPlacement& at, const GirlLook& look);
@@ -51,6 +72,9 @@ void drawHead(cairo_t* cr, const HeadPlacement& at, const GirlLook& look);
 
 // The closed eyes: skin lids with a smiling lash curve over both eyes, in the head's frame.
 void drawClosedEyes(cairo_t* cr, const HeadPlacement& at, const GirlLook& look);
+// The tips of the open eyes' outer lash flicks reach just past the lids; this paints them over
+// in skin, for closed eyes that lie over the open ones.
+void coverLashFlickTips(cairo_t* cr, const HeadPlacement& at);
 // The box (in picture points, y down) that drawClosedEyes paints into.
 struct Box {
     double x = 0, y = 0, w = 0, h = 0;
@@ -64,5 +88,42 @@ struct FigurePlacement {
 };
 HeadPlacement figureHead(const FigurePlacement& at);
 void drawFigure(cairo_t* cr, const FigurePlacement& at, const GirlLook& look);
+
+// ---- pieces of the girl the rooms draw over, around or again, in head units ----
+// Masks, cut-outs and make-up lie exactly over the face, so they share its own paths. Paths
+// start a new sub-path unless said otherwise; none strokes or fills.
+void faceOutlinePath(cairo_t* cr);
+void earPath(cairo_t* cr, int side);  // side -1 is the ear on the left of the picture
+void mouthPath(cairo_t* cr);          // the open smile
+
+// The upper lash line of an eye centred on (cx, cy): a cubic from the inner corner (point 0) to
+// the outer corner, on `side` (-1 is the eye on the left of the picture).
+std::array<HeadPoint, 4> upperLashCurve(double cx, double cy, int side);
+void upperLashPath(cairo_t* cr, double cx, double cy, int side);
+// One lash flick curling out from the outer corner: t = 0 the lower one, t = 1 the upper one.
+void lashFlickPath(cairo_t* cr, double cx, double cy, int side, double t);
+
+// The inner edge of the girl's fringe: from its right side near the ear up the temple, then in
+// rounded locks across the forehead to the left temple at (-93, -28). It goes on from the
+// current point of the path being built.
+void scallopedFringeEdge(cairo_t* cr);
+
+// The bare neck and shoulders under the head, for the rooms that show her from the chest up and
+// dress her their own way (a cape, a towel). Head units; the points are on the right-hand side
+// and mirrored to the left.
+struct NeckAndShoulders {
+    struct Shade {
+        double y, rx, ry;
+    };
+    std::array<HeadPoint, 4> neckSide;  // a cubic down the neck's side, from the jaw to its base
+    Shade chinShade;                    // a soft shade under the chin, centred on x = 0
+    std::array<HeadPoint, 4> shoulderLine;  // a cubic from the neck out to the top of the arm
+    HeadPoint bottom;                       // then straight down to the lower corner
+};
+void drawNeckAndShoulders(cairo_t* cr, const NeckAndShoulders& n, double ow);
+
+// A ribbon bow with two tails at (x, y), `scale` times its own size (loops 120 wide), turned by
+// `degrees`; `ow` is the outline width at the current scale.
+void drawBow(cairo_t* cr, double x, double y, double scale, Rgb c, double ow, double degrees);
 
 }  // namespace assetgen
