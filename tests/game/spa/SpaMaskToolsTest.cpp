@@ -73,12 +73,16 @@ TEST_F(SpaMaskTest, TheSpongePaintsItsMaskAndEachShowerPassWashesFortyPercentOff
 
     takeTool("shower1_mask");
     EXPECT_TRUE(loopRuns("penshui.mp3"));
+    // Each pass moves every byte 40% of the way back to the blank canvas (clear white).
+    const std::vector<int> blank = pictureAt(picture("mianmo_kongbai.png"), canvas, spot);
+    ASSERT_EQ(blank, (std::vector<int>{255, 255, 255, 0}));
     std::vector<int> expected = paint;
     for (int pass = 1; pass <= 3; ++pass) {
         SCOPED_TRACE(pass);
         move(fingerFor(spot, &SpaToolTips::showerNozzle));
         steps(1);
-        for (int& byte : expected) byte = static_cast<int>(byte * 0.6f + 0 * 0.4f);
+        for (size_t i = 0; i < expected.size(); ++i)
+            expected[i] = static_cast<int>(expected[i] * 0.6f + blank[i] * 0.4f);
         EXPECT_EQ(canvasPixel("mianmo_kongbai.png", canvas, spot), expected);
     }
     // The spray stands where the shower's water falls, in the room.

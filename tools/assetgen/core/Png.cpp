@@ -129,7 +129,9 @@ std::vector<uint8_t> encodePng(cairo_surface_t* surface) {
             uint32_t a = p >> 24;
             uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
             if (a == 0) {
-                r = g = b = 0;
+                // Clear pixels are clear white, not clear black: the shower blends a mask
+                // toward its blank canvas byte by byte, and it should fade out, not darken.
+                r = g = b = 255;
             } else if (a < 255) {  // undo premultiplication, rounded
                 r = (r * 255 + a / 2) / a;
                 g = (g * 255 + a / 2) / a;
