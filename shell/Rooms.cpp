@@ -5,15 +5,15 @@
 #include "shell/GameSceneRooms.h"
 
 void registerMakeUpRoom();   // house 0, rooms/makeup
-void registerSpaRoom();  // house 1, rooms/spa
+void registerSpaRoom();      // house 1, rooms/spa
 void registerDressUpRoom();  // house 2, rooms/dressup
 void registerShowStage();    // house 3, rooms/show (and the photo screen)
-// void registerStreet();         // house 4, street
+void registerStreet();       // house 4, street
 
 void RoomRegistry::registerAll() {
     registerMakeUpRoom();
     registerSpaRoom();
     registerDressUpRoom();
     registerShowStage();
-    // registerStreet();
+    registerStreet();
 }
