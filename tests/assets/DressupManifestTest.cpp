@@ -24,71 +24,19 @@
 #include "engine/io/SceneReader.h"
 #include "engine/render/Image.h"
 #include "engine/scene/ParticleSystem.h"
+#include "support/GeneratedFiles.h"
 
 namespace fs = std::filesystem;
 using engine::SceneNodeDef;
 
 namespace {
 
-fs::path assetDir() {
-    return fs::path(SALON_BUILD_DIR) / "assets";
-}
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using namespace assettest;
 
 std::string numbered(const char* pattern, int n) {
     char buf[96];
     std::snprintf(buf, sizeof buf, pattern, n);
     return buf;
-}
-
-// A scene file read with the engine's own checks, or nothing (with the reason as a failure).
-std::optional<SceneNodeDef> loadScene(const std::string& name) {
-    const fs::path p = assetDir() / name;
-    if (!fs::is_regular_file(p)) {
-        ADD_FAILURE() << "missing scene file " << name;
-        return std::nullopt;
-    }
-    SceneNodeDef root;
-    std::string error;
-    if (!engine::parseSceneJson(readText(p), name, root, &error)) {
-        ADD_FAILURE() << error;
-        return std::nullopt;
-    }
-    return root;
-}
-
-std::optional<engine::Image> loadPicture(const std::string& name) {
-    engine::Image image;
-    std::string error;
-    if (!image.loadPng((assetDir() / name).string(), &error)) {
-        ADD_FAILURE() << error;
-        return std::nullopt;
-    }
-    return image;
-}
-
-const SceneNodeDef* directChild(const SceneNodeDef& parent, const std::string& name) {
-    for (const SceneNodeDef& c : parent.children) {
-        if (c.name == name) return &c;
-    }
-    return nullptr;
-}
-
-// "a/b" is b, a direct child of a, a direct child of the root.
-const SceneNodeDef* lookup(const SceneNodeDef& root, const std::string& path) {
-    const SceneNodeDef* at = &root;
-    size_t start = 0;
-    while (at) {
-        const size_t slash = path.find('/', start);
-        at = directChild(*at, path.substr(start, slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return at;
 }
 
 engine::Vec2 anchorOf(const SceneNodeDef& n) {

@@ -22,75 +22,14 @@
 #include "engine/io/SceneReader.h"
 #include "engine/render/Image.h"
 #include "engine/scene/ParticleSystem.h"
+#include "support/GeneratedFiles.h"
 
 namespace fs = std::filesystem;
 using engine::SceneNodeDef;
 
 namespace {
 
-fs::path assetDir() {
-    return fs::path(SALON_BUILD_DIR) / "assets";
-}
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// A scene file read with the engine's own checks, or nothing (with the reason as a failure).
-std::optional<SceneNodeDef> loadScene(const std::string& name) {
-    const fs::path p = assetDir() / name;
-    if (!fs::is_regular_file(p)) {
-        ADD_FAILURE() << "missing scene file " << name;
-        return std::nullopt;
-    }
-    SceneNodeDef root;
-    std::string error;
-    if (!engine::parseSceneJson(readText(p), name, root, &error)) {
-        ADD_FAILURE() << error;
-        return std::nullopt;
-    }
-    return root;
-}
-
-std::optional<engine::Image> loadPicture(const std::string& name) {
-    engine::Image image;
-    std::string error;
-    if (!image.loadPng((assetDir() / name).string(), &error)) {
-        ADD_FAILURE() << error;
-        return std::nullopt;
-    }
-    return image;
-}
-
-const SceneNodeDef* directChild(const SceneNodeDef& parent, const std::string& name) {
-    for (const SceneNodeDef& c : parent.children) {
-        if (c.name == name) return &c;
-    }
-    return nullptr;
-}
-
-const SceneNodeDef* findAnywhere(const SceneNodeDef& node, const std::string& name) {
-    if (node.name == name) return &node;
-    for (const SceneNodeDef& c : node.children) {
-        if (const SceneNodeDef* f = findAnywhere(c, name)) return f;
-    }
-    return nullptr;
-}
-
-// "a/b" is b, a direct child of a, a direct child of the root; "*b" is b anywhere.
-const SceneNodeDef* lookup(const SceneNodeDef& root, const std::string& path) {
-    if (!path.empty() && path[0] == '*') return findAnywhere(root, path.substr(1));
-    const SceneNodeDef* at = &root;
-    size_t start = 0;
-    while (at) {
-        const size_t slash = path.find('/', start);
-        at = directChild(*at, path.substr(start, slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return at;
-}
+using namespace assettest;
 
 // ---- geometry: node boxes in the scene's space (y up, rotation clockwise) ----
 
