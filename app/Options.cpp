@@ -9,7 +9,7 @@ namespace runner {
 const char* usage() {
     return "usage: salon [--headless] [--size WxH] [--seed N] [--assets DIR] [--script FILE] "
            "[--out DIR]\n"
-           "             [--simulate-ads]\n";
+           "             [--simulate-ads] [--monkey N]\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -49,6 +49,18 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned>(s);
+        } else if (a == "--monkey") {
+            const char* v = value("--monkey");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v, &end, 10);
+            if (*end != '\0' || end == v || n < 1 || n > 100000000) {
+                error =
+                    std::string("--monkey must be a number of events from 1 to 100000000, got \"") +
+                    v + "\"";
+                return std::nullopt;
+            }
+            o.monkey = n;
         } else if (a == "--assets" || a == "--script" || a == "--out") {
             const char* v = value(a.c_str());
             if (!v) return std::nullopt;

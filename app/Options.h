@@ -15,6 +15,8 @@ struct Options {
     std::string script;
     std::string out = "out";
     bool simulateAds = false;
+    // --monkey N: play N random events headless (app/Monkey.h) instead of a script.
+    long monkey = 0;
 };
 
 // Returns nothing and sets error on a bad argument.

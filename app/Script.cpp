@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace runner {
@@ -20,7 +21,10 @@ bool parseNumber(const std::string& text, float& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    // Kept as a float: a number beyond float range would turn into infinity.
+    if (end != text.c_str() + text.size() || !std::isfinite(v) ||
+        std::fabs(v) > std::numeric_limits<float>::max())
+        return false;
     out = static_cast<float>(v);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/GameBoot.h"
+#include "app/Monkey.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "engine/app/Director.h"
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
         return error.empty() ? 0 : 2;
     }
 
+    if (options->monkey > 0 && !options->script.empty()) {
+        std::fprintf(stderr, "salon: --monkey and --script cannot be used together\n");
+        return 2;
+    }
     std::optional<runner::Script> script;
     if (!options->script.empty()) {
         std::string text;
@@ -116,10 +121,10 @@ int main(int argc, char** argv) {
     if (engine::RecordingAudio* recording = engine::Audio::get().recording())
         recording->setClock([director] { return director->getTotalTime(); });
 
-    // Any scripted run uses the recording host, so a script never waits on a dialog.
+    // Any scripted or monkey run uses the recording host, so it never waits on a dialog.
     bool quitRequested = false;
     GameBoot boot;
-    if (options->headless || script) {
+    if (options->headless || script || options->monkey > 0) {
         boot = startHeadlessGame(options->out);
     } else {
         DesktopHost::Config config;
@@ -142,7 +147,16 @@ int main(int argc, char** argv) {
     runner::Runner runner(*frontend, runOptions);
 
     int status = 0;
-    if (script) {
+    if (options->monkey > 0) {
+        runner::MonkeyOptions monkeyOptions;
+        monkeyOptions.events = options->monkey;
+        monkeyOptions.seed = options->seed;
+        monkeyOptions.hostEvent = boot.hostEvent;
+        runner::MonkeySummary summary = runner::runMonkey(runner, monkeyOptions);
+        std::fputs(summary.text().c_str(), stdout);
+        std::fflush(stdout);
+        if (summary.stuck) status = 1;
+    } else if (script) {
         if (!runner.play(*script, error)) {
             std::fprintf(stderr, "salon: %s:%s\n", options->script.c_str(), error.c_str());
             status = 2;

@@ -167,7 +167,12 @@ class Checker {
     void enterRoot() { inRoot_ = true; }
 
   private:
-    static bool finite(const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+    // Fields are kept as floats: a number beyond float range would turn into infinity.
+    static bool finite(const Json& v) {
+        if (!v.is_number()) return false;
+        double d = v.get<double>();
+        return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+    }
 
     bool text(const Json& j, const char* key, std::string& out) {
         auto it = j.find(key);

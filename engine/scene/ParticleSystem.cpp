@@ -110,6 +110,11 @@ bool inflateAll(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, std::
         *reason = "cannot start zlib";
         return false;
     }
+    // Ends the stream on every way out, a failed allocation of out included.
+    struct StreamEnd {
+        z_stream& zs;
+        ~StreamEnd() { inflateEnd(&zs); }
+    } streamEnd{zs};
     zs.next_in = const_cast<Bytef*>(in.data());
     zs.avail_in = static_cast<uInt>(in.size());
     uint8_t chunk[64 * 1024];
@@ -139,7 +144,6 @@ bool inflateAll(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, std::
             break;
         }
     }
-    inflateEnd(&zs);
     if (!ok) out.clear();
     return ok;
 }
@@ -373,9 +377,10 @@ ParticleSystem* ParticleSystem::createWithDictionary(const PlistValue& dict,
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, Texture* texture) {
     auto* system = new ParticleSystem();
+    // Pooled first: when the settings below cannot allocate, the pool still frees the node.
+    system->autorelease();
     system->setConfig(config);
     system->setTexture(texture);
-    system->autorelease();
     return system;
 }
 

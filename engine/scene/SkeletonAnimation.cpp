@@ -33,10 +33,11 @@ SkeletonAnimation* SkeletonAnimation::createWithData(std::shared_ptr<const Skele
         delete node;
         return nullptr;
     }
+    // Pooled first: when the pose below cannot allocate, the pool still frees the node.
+    node->autorelease();
     node->data_ = std::move(data);
     if (node->data_) node->sourceName_ = node->data_->sourceName();
     node->setToSetupPose();
-    node->autorelease();
     return node;
 }
 

@@ -28,10 +28,12 @@ TEST(Runner, WritesTheShotsAndDumpsTheScriptAsksFor) {
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     EXPECT_TRUE(std::filesystem::exists(run.outDir + "/first.png"));
     nlohmann::json dump = run.dump("state");
-    for (const char* key : {"scene", "game", "sounds", "host", "log"}) EXPECT_TRUE(dump.contains(key)) << key;
+    for (const char* key : {"scene", "game", "sounds", "host", "log"})
+        EXPECT_TRUE(dump.contains(key)) << key;
     ASSERT_TRUE(dump["scene"].is_object());
-    for (const char* key : {"kind", "name", "tag", "z", "visible", "opacity", "color", "position", "anchor", "size",
-                            "scale", "rotation", "picture", "box", "actions", "children"})
+    for (const char* key :
+         {"kind", "name", "tag", "z", "visible", "opacity", "color", "position", "anchor", "size",
+          "scale", "rotation", "picture", "box", "actions", "children"})
         EXPECT_TRUE(dump["scene"].contains(key)) << key;
     EXPECT_NEAR(dump["time"].get<double>(), 0.5, 1e-6);
     EXPECT_NEAR(run.dump("later")["time"].get<double>(), 0.5 + 2.0 / 60 + 0.2, 1e-6);
@@ -49,16 +51,21 @@ TEST_P(RunnerErrors, ABadLineStopsTheRunWithItsNumberAndStatusTwo) {
     auto run = runSalon(GetParam().text);
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_NE(run.stderrText.find(GetParam().expected), std::string::npos) << run.stderrText;
-    EXPECT_FALSE(std::filesystem::exists(run.outDir + "/early.png")) << "nothing runs before the check";
+    EXPECT_FALSE(std::filesystem::exists(run.outDir + "/early.png"))
+        << "nothing runs before the check";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, RunnerErrors,
-    ::testing::Values(BadScript{"unknownCommand", "shot early\n# fine\njump 1 2\n", "script.txt:3: unknown command"},
-                      BadScript{"notANumber", "shot early\ntap 10 ten\n", "script.txt:2: \"ten\" is not a number"},
-                      BadScript{"missingArgument", "shot early\n\ndrag 1 2 3 4\n", "script.txt:3: expected: drag"},
+    ::testing::Values(BadScript{"unknownCommand", "shot early\n# fine\njump 1 2\n",
+                                "script.txt:3: unknown command"},
+                      BadScript{"notANumber", "shot early\ntap 10 ten\n",
+                                "script.txt:2: \"ten\" is not a number"},
+                      BadScript{"missingArgument", "shot early\n\ndrag 1 2 3 4\n",
+                                "script.txt:3: expected: drag"},
                       BadScript{"pathInName", "shot early\nshot ../escape\n", "script.txt:2: name"},
-                      BadScript{"badHostEvent", "shot early\nhost reward-cached maybe 2\n", "script.txt:2: expected"},
+                      BadScript{"badHostEvent", "shot early\nhost reward-cached maybe 2\n",
+                                "script.txt:2: expected"},
                       BadScript{"negativeWait", "shot early\nwait -1\n", "script.txt:2: seconds"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -72,7 +79,8 @@ TEST(Runner, TheSameSeedGivesTheSameRun) {
 }
 
 TEST(Runner, ARealWindowUnderXvfbShowsExactlyTheHeadlessPicture) {
-    if (!haveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth)";
+    if (!haveProgram("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth)";
     const char* script = "wait 0.4\ntap 300 500\nwait 0.6\nshot same\n";
     auto headless = runSalon(script);
     auto windowed = runSalon(script, {}, false, {"SDL_AUDIODRIVER=dummy"},
@@ -80,7 +88,8 @@ TEST(Runner, ARealWindowUnderXvfbShowsExactlyTheHeadlessPicture) {
     ASSERT_EQ(headless.exitStatus, 0) << headless.stderrText;
     ASSERT_EQ(windowed.exitStatus, 0) << windowed.stderrText;
     EXPECT_EQ(windowed.stderrText.find("window capture"), std::string::npos) << windowed.stderrText;
-    std::string a = readBytes(headless.outDir + "/same.png"), b = readBytes(windowed.outDir + "/same.png");
+    std::string a = readBytes(headless.outDir + "/same.png"),
+                b = readBytes(windowed.outDir + "/same.png");
     ASSERT_FALSE(a.empty());
     EXPECT_TRUE(a == b) << "the window's pixels differ from the headless frame";
 }
