@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/render/PixelMath.h"
 
 namespace engine {
+
+// Kept beside each texture by Texture.cpp.
+bool textureKnownOpaque(const Texture& texture);
+std::shared_ptr<void>& textureCompositorState(const Texture& texture);
 
 namespace {
 
@@ -59,22 +64,98 @@ struct Quad {
     }
 };
 
-// The target pixels a quad reaches, clipped to the target. byCentres: only the pixels whose
-// centres lie inside (an axis-aligned quad drawn with hard edges); otherwise every pixel the quad
-// touches (its edges are anti-aliased by a coverage mask). Edges within kSnap of a pixel boundary
-// are not widened by a pixel they would barely touch.
-Box pixelBox(const Quad& q, bool byCentres, int targetW, int targetH) {
+// The target pixels a quad reaches (before clipping to the target). byCentres: only the pixels
+// whose centres lie inside (an axis-aligned quad drawn with hard edges); otherwise every pixel
+// the quad touches (its edges are anti-aliased by a coverage mask). Edges within kSnap of a pixel
+// boundary are not widened by a pixel they would barely touch.
+Box pixelBox(const Quad& q, bool byCentres) {
     double minX = *std::min_element(q.x, q.x + 4), maxX = *std::max_element(q.x, q.x + 4);
     double minY = *std::min_element(q.y, q.y + 4), maxY = *std::max_element(q.y, q.y + 4);
-    auto lower = [&](double v, int limit) {
+    constexpr double kFar = 1e9;  // far beyond any target, and still an int
+    auto lower = [&](double v) {
         double p = byCentres ? std::ceil(v - 0.5 - kSnap) : std::floor(v + kSnap);
-        return static_cast<int>(std::clamp(p, 0.0, static_cast<double>(limit)));
+        return static_cast<int>(std::clamp(p, -kFar, kFar));
     };
-    auto upper = [&](double v, int limit) {
+    auto upper = [&](double v) {
         double p = byCentres ? std::ceil(v - 0.5 - kSnap) : std::ceil(v - kSnap);
-        return static_cast<int>(std::clamp(p, 0.0, static_cast<double>(limit)));
+        return static_cast<int>(std::clamp(p, -kFar, kFar));
     };
-    return {lower(minX, targetW), lower(minY, targetH), upper(maxX, targetW), upper(maxY, targetH)};
+    return {lower(minX), lower(minY), upper(maxX), upper(maxY)};
+}
+
+Box clipped(const Box& b, int targetW, int targetH) {
+    return {std::clamp(b.x0, 0, targetW), std::clamp(b.y0, 0, targetH),
+            std::clamp(b.x1, 0, targetW), std::clamp(b.y1, 0, targetH)};
+}
+
+// What the compositor remembers about a texture between frames.
+// Everything the pixels of a resampled draw depend on, relative to the corner of its box: so a
+// picture drawn again at the same place, or whole pixels away, gives the same key.
+struct ResampleKey {
+    unsigned version = 0;
+    uint32_t tint = 0;
+    int rx0 = 0, ry0 = 0, rw = 0, rh = 0, bw = 0, bh = 0;
+    pixman_fixed_t t[6] = {};
+    // A turned picture's coverage: its opacity and outline (255 and zeros when unmasked).
+    uint32_t maskOpacity = 255;
+    double outline[8] = {};
+    bool operator==(const ResampleKey&) const = default;
+};
+
+struct DrawMemo {
+    // The last upright resampled draw, and the resampled copy of one.
+    ResampleKey lastSeen;
+    bool seen = false;
+    int repeats = 0;  // draws in a row with lastSeen, less one
+    ResampleKey copyKey;
+    pixman_image_t* copy = nullptr;
+    // How many rows and columns in from each side of rimRect are fully transparent, found by
+    // looking at most rimLimit deep, for one version of the pixels.
+    unsigned rimVersion = ~0u;
+    PixelRect rimRect;
+    int rim = 0, rimLimit = 0;
+
+    DrawMemo() = default;
+    DrawMemo(const DrawMemo&) = delete;
+    DrawMemo& operator=(const DrawMemo&) = delete;
+    ~DrawMemo() {
+        if (copy) pixman_image_unref(copy);
+    }
+};
+
+DrawMemo& memoOf(const Texture& texture) {
+    std::shared_ptr<void>& slot = textureCompositorState(texture);
+    if (!slot) slot = std::make_shared<DrawMemo>();
+    return *static_cast<DrawMemo*>(slot.get());
+}
+
+constexpr int kMaxClearRim = 32;
+
+// The depth of the fully transparent rim of rect, looking no deeper than limit.
+int clearRim(const Texture& texture, DrawMemo& memo, PixelRect r, int limit) {
+    if (memo.rimVersion == texture.version() && memo.rimRect.x == r.x && memo.rimRect.y == r.y &&
+        memo.rimRect.w == r.w && memo.rimRect.h == r.h &&
+        (memo.rim < memo.rimLimit || memo.rim >= limit))
+        return memo.rim;
+    pixman_image_t* image = texture.pixmanImage();
+    const auto* base = reinterpret_cast<const uint8_t*>(pixman_image_get_data(image));
+    const size_t stride = static_cast<size_t>(pixman_image_get_stride(image));
+    auto px = [&](int x, int y) {
+        return reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(y) * stride)[x];
+    };
+    int k = 0;
+    for (; k < limit && 2 * k < r.w && 2 * k < r.h; ++k) {
+        int x0 = r.x + k, x1 = r.x + r.w - 1 - k, y0 = r.y + k, y1 = r.y + r.h - 1 - k;
+        bool clear = true;
+        for (int x = x0; x <= x1 && clear; ++x) clear = px(x, y0) == 0 && px(x, y1) == 0;
+        for (int y = y0; y <= y1 && clear; ++y) clear = px(x0, y) == 0 && px(x1, y) == 0;
+        if (!clear) break;
+    }
+    memo.rimVersion = texture.version();
+    memo.rimRect = r;
+    memo.rim = k;
+    memo.rimLimit = limit;
+    return k;
 }
 
 pixman_fixed_t toFixed(double v) {
@@ -217,21 +298,16 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
 
     // Only the target pixels the picture can reach are composited.
     Quad quad(toTarget, rw, rh);
-    Box box = pixelBox(quad, axisAligned && !pixelExact, target_.width(), target_.height());
+    Box whole = pixelBox(quad, axisAligned && !pixelExact);
+    Box box = clipped(whole, target_.width(), target_.height());
     if (box.empty()) return;
-
-    // Texels to draw: a window on the (possibly tinted) pixels, so nothing outside srcRect is ever
-    // sampled and the shared texture image keeps no transform, filter or repeat state.
-    pixman_image_t* pixels = source.tinted(tint);
-    int stride = pixman_image_get_stride(pixels);
-    auto* first = reinterpret_cast<uint8_t*>(pixman_image_get_data(pixels)) +
-                  static_cast<size_t>(ry0) * stride + static_cast<size_t>(rx0) * 4;
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, rw, rh,
-                                                   reinterpret_cast<uint32_t*>(first), stride);
-    if (!src) return;
+    // A picture without alpha is drawn as one: pixman then copies instead of blending.
+    const pixman_format_code_t format =
+        textureKnownOpaque(source) ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
 
     int srcX = 0, srcY = 0;
-    bool ok = true;
+    pixman_transform_t transform;
+    bool transformed = !plainCopy;
     if (plainCopy) {
         // A plain translation: no transform at all, which takes pixman's fastest paths.
         int offX = static_cast<int>(std::nearbyint(toTarget.tx));
@@ -259,13 +335,72 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
         double reach = std::fabs(inv.tx) + std::fabs(inv.ty) +
                        (std::fabs(inv.a) + std::fabs(inv.b) + std::fabs(inv.c) + std::fabs(inv.d)) *
                            std::max(box.width(), box.height());
-        if (!allFinite(inv) || reach > kFixedLimit) {
-            ok = false;
-        } else {
-            pixman_transform_t t = {{{toFixed(inv.a), toFixed(inv.c), toFixed(inv.tx)},
-                                     {toFixed(inv.b), toFixed(inv.d), toFixed(inv.ty)},
-                                     {0, 0, pixman_fixed_1}}};
-            pixman_image_set_transform(src, &t);
+        if (!allFinite(inv) || reach > kFixedLimit) return;
+        transform = {{{toFixed(inv.a), toFixed(inv.c), toFixed(inv.tx)},
+                      {toFixed(inv.b), toFixed(inv.d), toFixed(inv.ty)},
+                      {0, 0, pixman_fixed_1}}};
+        if (!axisAligned) {
+            // A partly covered pixel has its centre within 0.71 pixel of the outline, and its
+            // bilinear sample reads texels whose centres lie within one texel of the sample
+            // point. When the picture's rim is fully transparent that far in, every such pixel
+            // samples nothing, with or without the coverage mask: it is drawn like an upright
+            // picture.
+            double texelsPerPixel = std::max(std::hypot(inv.a, inv.b), std::hypot(inv.c, inv.d));
+            int needed = static_cast<int>(std::ceil(0.7072 * texelsPerPixel + 0.5));
+            if (needed <= kMaxClearRim &&
+                clearRim(source, memoOf(source), {rx0, ry0, rw, rh}, needed) >= needed)
+                axisAligned = true;
+        }
+    }
+
+    // A resampled picture drawn the same way as last time (same pixels, tint, scale, turn and
+    // offset within a pixel; for a turned one, the same outline and opacity) is resampled once
+    // into a copy of the pixels it covers, and the copy is laid on the target from then on.
+    DrawMemo* memo = nullptr;
+    ResampleKey key;
+    const bool masked = !axisAligned;
+    if (transformed && !pixelExact) {
+        memo = &memoOf(source);
+        key = {source.version(),
+               (uint32_t(tint.r) << 16) | (uint32_t(tint.g) << 8) | tint.b,
+               rx0,
+               ry0,
+               rw,
+               rh,
+               box.width(),
+               box.height(),
+               {transform.matrix[0][0], transform.matrix[0][1], transform.matrix[0][2],
+                transform.matrix[1][0], transform.matrix[1][1], transform.matrix[1][2]},
+               masked ? opacity : 255u,
+               {}};
+        if (masked)
+            for (int i = 0; i < 4; ++i) {
+                key.outline[2 * i] = quad.x[i] - box.x0;
+                key.outline[2 * i + 1] = quad.y[i] - box.y0;
+            }
+        if (!(memo->copy && memo->copyKey == key)) {
+            // Copied on the third draw in a row with one key: a moving or changing picture, or
+            // one that rests for a frame, is drawn directly.
+            memo->repeats = memo->seen && memo->lastSeen == key ? memo->repeats + 1 : 0;
+            memo->lastSeen = key;
+            memo->seen = true;
+            if (memo->repeats < 2) memo = nullptr;
+        }
+    }
+
+    pixman_image_t* src = nullptr;
+    if (!memo || !(memo->copy && memo->copyKey == key)) {
+        // Texels to draw: a window on the (possibly tinted) pixels, so nothing outside srcRect
+        // is ever sampled and the shared texture image keeps no transform, filter or repeat
+        // state.
+        pixman_image_t* pixels = source.tinted(tint);
+        int stride = pixman_image_get_stride(pixels);
+        auto* first = reinterpret_cast<uint8_t*>(pixman_image_get_data(pixels)) +
+                      static_cast<size_t>(ry0) * stride + static_cast<size_t>(rx0) * 4;
+        src = pixman_image_create_bits(format, rw, rh, reinterpret_cast<uint32_t*>(first), stride);
+        if (!src) return;
+        if (transformed) {
+            pixman_image_set_transform(src, &transform);
             pixman_image_set_filter(
                 src, pixelExact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
             // Samples past the edge repeat the edge texel: the drawn pixels are already limited
@@ -274,25 +409,64 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
             // pyramid).
             pixman_image_set_repeat(src, pixelExact ? PIXMAN_REPEAT_NONE : PIXMAN_REPEAT_PAD);
         }
-    }
-
-    if (ok) {
-        pixman_image_t* mask = nullptr;
-        bool drawn = true;
-        if (!axisAligned) {
-            mask = coverageMask(quad, box, opacity);
-            drawn = mask != nullptr;
-        } else {
-            mask = opacityMask(opacity);
+        if (memo) {
+            // Resample into the copy: exactly the pixels the composite below would blend (for a
+            // turned picture, through its coverage, which then needs no mask of its own).
+            // The composite writes every pixel of the copy, so an old copy of the same size and
+            // format is written over instead of allocating anew.
+            const pixman_format_code_t copyFormat = masked ? PIXMAN_a8r8g8b8 : format;
+            if (memo->copy && (pixman_image_get_width(memo->copy) != box.width() ||
+                               pixman_image_get_height(memo->copy) != box.height() ||
+                               pixman_image_get_format(memo->copy) != copyFormat)) {
+                pixman_image_unref(memo->copy);
+                memo->copy = nullptr;
+            }
+            if (!memo->copy)
+                memo->copy = pixman_image_create_bits_no_clear(copyFormat, box.width(),
+                                                               box.height(), nullptr, 0);
+            pixman_image_t* coverage = masked ? coverageMask(quad, box, opacity) : nullptr;
+            if (memo->copy && (!masked || coverage)) {
+                pixman_image_composite32(PIXMAN_OP_SRC, src, coverage, memo->copy, 0, 0, 0, 0, 0, 0,
+                                         box.width(), box.height());
+                memo->copyKey = key;
+            } else {
+                if (memo->copy) pixman_image_unref(memo->copy);
+                memo->copy = nullptr;
+                memo = nullptr;
+            }
+            if (coverage) pixman_image_unref(coverage);
         }
-        if (drawn) {
-            pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, srcX, srcY, 0, 0, box.x0,
-                                     box.y0, box.width(), box.height());
+    }
+    if (memo) {
+        if (src) pixman_image_unref(src);
+        src = pixman_image_ref(memo->copy);
+        srcX = srcY = 0;
+        if (masked) {
+            // The copy holds the coverage and the opacity already.
+            pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, box.x0, box.y0,
+                                     box.width(), box.height());
             ++draws_;
             target_.markChanged();
+            pixman_image_unref(src);
+            return;
         }
-        if (mask) pixman_image_unref(mask);
     }
+
+    pixman_image_t* mask = nullptr;
+    bool drawn = true;
+    if (!axisAligned) {
+        mask = coverageMask(quad, box, opacity);
+        drawn = mask != nullptr;
+    } else {
+        mask = opacityMask(opacity);
+    }
+    if (drawn) {
+        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, srcX, srcY, 0, 0, box.x0, box.y0,
+                                 box.width(), box.height());
+        ++draws_;
+        target_.markChanged();
+    }
+    if (mask) pixman_image_unref(mask);
     pixman_image_unref(src);
 }
 
@@ -306,7 +480,7 @@ void Compositor::fillQuad(const AffineTransform& localToTarget, Size size, Color
     Affine toTarget{m.a, m.b, m.c, m.d, m.tx, m.ty};
     if (!allFinite(toTarget) || !std::isfinite(size.width) || !std::isfinite(size.height)) return;
     Quad quad(toTarget, size.width, size.height);
-    Box box = pixelBox(quad, false, target_.width(), target_.height());
+    Box box = clipped(pixelBox(quad, false), target_.width(), target_.height());
     if (box.empty()) return;
 
     pixman_color_t c = pixmanColor(color.r, color.g, color.b, alpha);

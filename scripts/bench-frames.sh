@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Runs the frame benchmark and prints its table: per screen and window size the median time of a
+# frame drawn by our compositor, by plain pixman composites of the same pictures (the floor) and
+# by SDL2's software renderer, their ratios, the game's own loop (a tick and a frame, with the
+# scene moving on: "live"), how many of 60 frames after the intro were the same
+# picture as the one before, and the time to build the screen with its first frame.
+#
+#   scripts/bench-frames.sh [BUILD_DIR] [extra benchmark flags...]     (default: build)
+#
+# FRAME_BENCH=path runs another build of the benchmark. Medians are over 5 repetitions.
+#
+# FRAME_BENCH_BEFORE=path compares two builds instead (say, before and after a change to the
+# compositor): for each screen and size the two are run in turn, three times each, on the
+# compositor's frozen frame and on the live loop, so both see the same load on a busy machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+shift || true
+bench=${FRAME_BENCH:-$build/bench/frame_bench}
+[ -x "$bench" ] || { echo "bench-frames: $bench is missing; build the frame_bench target" >&2; exit 2; }
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+if [ -n "${FRAME_BENCH_BEFORE:-}" ]; then
+  echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+  python3 - "$FRAME_BENCH_BEFORE" "$bench" "$@" <<'PY'
+import json, statistics, subprocess, sys, tempfile
+before, after, extra = sys.argv[1], sys.argv[2], sys.argv[3:]
+names = subprocess.run([after, "--benchmark_list_tests"], capture_output=True, text=True).stdout
+groups = [n.rsplit("/", 1)[0] for n in names.split() if n.startswith("Frame/") and n.endswith("/compositor")]
+times = {}
+for group in groups:
+    for rep in range(3):
+        for label, program in (("before", before), ("after", after)):
+            with tempfile.NamedTemporaryFile(suffix=".json") as f:
+                subprocess.run([program, "--benchmark_filter=^%s/(compositor|live)$" % group,
+                                "--benchmark_min_time=0.2", "--benchmark_out=" + f.name,
+                                "--benchmark_out_format=json"] + extra,
+                               capture_output=True, check=True)
+                for r in json.load(open(f.name))["benchmarks"]:
+                    kind = r["name"].rsplit("/", 1)[1]
+                    times.setdefault((group, kind, label), []).append(r["real_time"])
+print("| screen | window | frozen before ms | frozen after ms | live before ms | live after ms |")
+print("|---|---|---:|---:|---:|---:|")
+for group in groups:
+    _, screen, size = group.split("/")
+    m = lambda kind, label: statistics.median(times[(group, kind, label)])
+    print("| %s | %s | %.2f | %.2f | %.2f | %.2f |" % (
+        screen, size, m("compositor", "before"), m("compositor", "after"), m("live", "before"),
+        m("live", "after")))
+PY
+  echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
+  exit 0
+fi
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+"$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.2 --benchmark_format=json --benchmark_out="$out" \
+  --benchmark_out_format=json "$@" >/dev/null
+echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
+python3 - "$out" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+med = {}
+counters = {}
+for r in runs:
+    if r.get("aggregate_name") != "median":
+        continue
+    name = r["run_name"].split("/iterations")[0]
+    med[name] = r["real_time"]
+    counters[name] = r
+screens, builds = [], []
+for name in med:
+    parts = name.split("/")
+    if parts[0] == "Frame" and parts[3] == "compositor":
+        screens.append((parts[1], parts[2]))
+    if parts[0] == "Build" and parts[3] == "cold":
+        builds.append((parts[1], parts[2]))
+print("| screen | window | ours ms | floor ms | SDL ms | ours / floor | SDL / ours | live ms | unchanged of 60 |")
+print("|---|---|---:|---:|---:|---:|---:|---:|---:|")
+for screen, size in screens:
+    base = "Frame/%s/%s/" % (screen, size)
+    ours, floor, sdl = med.get(base + "compositor"), med.get(base + "floor"), med.get(base + "sdl")
+    live = med.get(base + "live")
+    unchanged = counters[base + "compositor"].get("unchanged/60", float("nan"))
+    print("| %s | %s | %.2f | %.2f | %s | %.2f | %s | %s | %d |" % (
+        screen, size, ours, floor, "%.2f" % sdl if sdl else "-", ours / floor,
+        "%.1f" % (sdl / ours) if sdl else "-", "%.2f" % live if live else "-", unchanged))
+if builds:
+    print()
+    print("| screen | window | build + first frame, cold cache ms | warm cache ms |")
+    print("|---|---|---:|---:|")
+    for screen, size in builds:
+        base = "Build/%s/%s/" % (screen, size)
+        print("| %s | %s | %.1f | %.1f |" % (screen, size, med[base + "cold"], med[base + "warm"]))
+PY
