@@ -1,22 +1,25 @@
-// One frame of every screen of the game, at 768 x 1024 and 1536 x 2048, three ways:
-//   compositor - Director::drawFrame into a window-sized texture, as the game draws;
+// One frame of every screen of the game, at 768 x 1024 and 1536 x 2048, four ways:
+//   compositor - Director::drawFrame into a window-sized texture, as the game draws, the scene
+//                frozen;
 //   floor      - plain pixman composites of the same pictures: the tree is walked once to collect
 //                each picture's texture, transform, opacity and tint, the boxes, inverse
 //                transforms and opacity masks are worked out beforehand, and the timed loop is
 //                nothing but pixman_image_composite32 calls;
 //   sdl        - SDL2's software renderer on an SDL_Surface drawing the same pictures (textures
 //                uploaded once, SDL_RenderCopyExF with the same rectangles, turn, flip, alpha
-//                and colour).
+//                and colour);
+//   live       - the game's loop, a tick and then the frame, with the scene moving on.
 // Each screen is built, then its intro settles for 4 s of 1/60 s ticks; the scene is then frozen
-// so that all three draw the same pictures. Beside them, the time to build a screen and draw its
-// first frame, with the texture cache emptied first (cold) and with it full (warm).
+// so that the first three draw the same pictures. Beside them, the time to build a screen and
+// draw its first frame, with the texture cache emptied first (cold) and with it full (warm).
 //
 // The rooms register themselves in shell/Rooms.cpp; a screen whose room has not registered is
 // skipped with a note, and is picked up as soon as it registers.
 //
 // The asset folder is $SALON_ASSETS, else the "assets" folder beside the benchmark's build folder
 // (build/bench/frame_bench reads build/assets). $FRAME_BENCH_SHOTS=DIR writes each frozen frame
-// as drawn by the three, for a look.
+// as drawn by the three, for a look; $FRAME_BENCH_PROFILE=1 lists the pictures each frame spends
+// its time on, drawn one by one by the floor and by the compositor.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -67,13 +70,13 @@ constexpr int kSettleTicks = 240;  // 4 s: every screen's intro is over by then
 
 // ---------------------------------------------------------------- the screens
 
-struct ScreenSpec {
+struct Screen {
     const char* name;
     int house;  // -1 title, -2 photo screen over a room, -3 logo, else the room host's house
 };
 
 // The logo hands over to the title after 1.5 s, so it has a build time but no settled frame.
-const ScreenSpec kScreens[] = {
+const Screen kScreens[] = {
     {"logo", -3},
     {"title", -1},
     {"street", HOUSE_STREET},
@@ -101,25 +104,26 @@ int photoHouse() {
 }
 
 // Empty when the screen can be built, else why not.
-std::string whyMissing(const ScreenSpec& spec) {
-    if (spec.house == -1 || spec.house == -3) return {};
-    if (spec.house == -2) {
+std::string whyMissing(const Screen& screen) {
+    if (screen.house == -1 || screen.house == -3) return {};
+    if (screen.house == -2) {
         houseRegistered(HOUSE_STREET);  // makes the rooms register their links
         if (!RoomRegistry::links().createPrintScreen)
             return "the photo screen is not registered (RoomRegistry::links().createPrintScreen)";
         if (photoHouse() < 0) return "no room is registered to open the photo screen over";
         return {};
     }
-    if (!houseRegistered(spec.house))
-        return "house " + std::to_string(spec.house) + " has no room registered in shell/Rooms.cpp";
+    if (!houseRegistered(screen.house))
+        return "house " + std::to_string(screen.house) +
+               " has no room registered in shell/Rooms.cpp";
     return {};
 }
 
-Scene* buildScene(const ScreenSpec& spec) {
-    if (spec.house == -3) return LogoMediator::createScene();
-    if (spec.house == -1) return StartScene::createScene(false);
-    if (spec.house == -2) return GameScene::createScene(photoHouse(), false);
-    return GameScene::createScene(spec.house, false);
+Scene* buildScene(const Screen& screen) {
+    if (screen.house == -3) return LogoMediator::createScene();
+    if (screen.house == -1) return StartScene::createScene(false);
+    if (screen.house == -2) return GameScene::createScene(photoHouse(), false);
+    return GameScene::createScene(screen.house, false);
 }
 
 void ticks(int count) {
@@ -128,15 +132,15 @@ void ticks(int count) {
 }
 
 // A fresh director with the screen running and its intro settled.
-void startScreen(const ScreenSpec& spec, WindowSize size) {
+void startScreen(const Screen& screen, WindowSize size) {
     Director::reset();
     seedRandom(1);  // the same petals and sparks every run
     Director* director = Director::getInstance();
     director->setWinSize(Size(static_cast<float>(size.w), static_cast<float>(size.h)));
-    director->runWithScene(buildScene(spec));
+    director->runWithScene(buildScene(screen));
     AutoreleasePool::drain();
     ticks(kSettleTicks);
-    if (spec.house == -2) {
+    if (screen.house == -2) {
         // As the menu's photo button does: beside the room host, in the running scene.
         if (Node* photo = RoomRegistry::links().createPrintScreen())
             director->getRunningScene()->addChild(photo, 100);
@@ -661,12 +665,12 @@ Prepared& prepared() {
     return p;
 }
 
-Prepared& prepare(const ScreenSpec& spec, WindowSize size) {
+Prepared& prepare(const Screen& screen, WindowSize size) {
     Prepared& p = prepared();
-    std::string key = std::string(spec.name) + "/" + std::to_string(size.w);
+    std::string key = std::string(screen.name) + "/" + std::to_string(size.w);
     if (p.key == key) return p;
     p = Prepared();
-    startScreen(spec, size);
+    startScreen(screen, size);
     Director* director = Director::getInstance();
     p.frame = Texture::createBlank(size.w, size.h);
     p.floorOut = Texture::createBlank(size.w, size.h);
@@ -716,7 +720,7 @@ Prepared& prepare(const ScreenSpec& spec, WindowSize size) {
     }
     if (const char* dir = std::getenv("FRAME_BENCH_SHOTS")) {
         std::filesystem::create_directories(dir);
-        std::string base = std::string(dir) + "/" + spec.name + "-" + std::to_string(size.w);
+        std::string base = std::string(dir) + "/" + screen.name + "-" + std::to_string(size.w);
         saveArgb(ours, size.w, size.h, size.w, base + "-compositor.png");
         saveArgb(floorPx, size.w, size.h, size.w, base + "-floor.png");
         if (p.sdl->error().empty())
@@ -734,8 +738,8 @@ void sceneCounters(benchmark::State& state, const Prepared& p) {
 
 // ---------------------------------------------------------------- the benchmarks
 
-void OurCompositor(benchmark::State& state, ScreenSpec spec, WindowSize size) {
-    Prepared& p = prepare(spec, size);
+void OurCompositor(benchmark::State& state, Screen screen, WindowSize size) {
+    Prepared& p = prepare(screen, size);
     Director* director = Director::getInstance();
     for (auto _ : state) {
         director->drawFrame(*p.frame);
@@ -745,8 +749,8 @@ void OurCompositor(benchmark::State& state, ScreenSpec spec, WindowSize size) {
     state.counters["unchanged/60"] = p.unchangedFrames;
 }
 
-void Floor(benchmark::State& state, ScreenSpec spec, WindowSize size) {
-    Prepared& p = prepare(spec, size);
+void Floor(benchmark::State& state, Screen screen, WindowSize size) {
+    Prepared& p = prepare(screen, size);
     for (auto _ : state) {
         p.floor->draw();
         benchmark::DoNotOptimize(pixman_image_get_data(p.floorOut->pixmanImage()));
@@ -755,8 +759,8 @@ void Floor(benchmark::State& state, ScreenSpec spec, WindowSize size) {
     state.counters["diff"] = p.floorDiff;
 }
 
-void Sdl(benchmark::State& state, ScreenSpec spec, WindowSize size) {
-    Prepared& p = prepare(spec, size);
+void Sdl(benchmark::State& state, Screen screen, WindowSize size) {
+    Prepared& p = prepare(screen, size);
     if (!p.sdl->error().empty()) {
         state.SkipWithError(("SDL software renderer: " + p.sdl->error()).c_str());
         return;
@@ -772,8 +776,8 @@ void Sdl(benchmark::State& state, ScreenSpec spec, WindowSize size) {
 // The game's own loop: a tick, then the frame, so moving pictures move and nothing is frozen
 // (a picture that moves is resampled anew every frame). Runs last for its screen and size: it
 // leaves the scene changed.
-void Live(benchmark::State& state, ScreenSpec spec, WindowSize size) {
-    Prepared& p = prepare(spec, size);
+void Live(benchmark::State& state, Screen screen, WindowSize size) {
+    Prepared& p = prepare(screen, size);
     Director* director = Director::getInstance();
     for (auto _ : state) {
         director->tick(kStep);
@@ -785,7 +789,7 @@ void Live(benchmark::State& state, ScreenSpec spec, WindowSize size) {
 
 // The screen built and its first frame drawn, in a fresh director; cold empties the texture
 // cache first, so every picture is read and decoded again.
-void Build(benchmark::State& state, ScreenSpec spec, WindowSize size, bool cold) {
+void Build(benchmark::State& state, Screen screen, WindowSize size, bool cold) {
     prepared() = Prepared();
     RefPtr<Texture> frame = Texture::createBlank(size.w, size.h);
     for (auto _ : state) {
@@ -795,7 +799,7 @@ void Build(benchmark::State& state, ScreenSpec spec, WindowSize size, bool cold)
         Director* director = Director::getInstance();
         director->setWinSize(Size(static_cast<float>(size.w), static_cast<float>(size.h)));
         state.ResumeTiming();
-        director->runWithScene(buildScene(spec));
+        director->runWithScene(buildScene(screen));
         AutoreleasePool::drain();
         director->tick(kStep);
         director->drawFrame(*frame);
@@ -828,36 +832,37 @@ int main(int argc, char** argv) {
     GameData::getInstance()->resetToDefaults();
     GameScene::installBannerHandler();
 
-    for (const ScreenSpec& spec : kScreens) {
-        if (spec.house == -3) continue;
-        std::string missing = whyMissing(spec);
+    for (const Screen& screen : kScreens) {
+        if (screen.house == -3) continue;
+        std::string missing = whyMissing(screen);
         if (!missing.empty()) {
-            std::fprintf(stderr, "frame_bench: skipping %s: %s\n", spec.name, missing.c_str());
+            std::fprintf(stderr, "frame_bench: skipping %s: %s\n", screen.name, missing.c_str());
             continue;
         }
         for (WindowSize size : kSizes) {
-            std::string at = std::string(spec.name) + "/" + std::to_string(size.w) + "x" +
+            std::string at = std::string(screen.name) + "/" + std::to_string(size.w) + "x" +
                              std::to_string(size.h);
             benchmark::RegisterBenchmark(("Frame/" + at + "/compositor").c_str(), OurCompositor,
-                                         spec, size)
+                                         screen, size)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("Frame/" + at + "/floor").c_str(), Floor, spec, size)
+            benchmark::RegisterBenchmark(("Frame/" + at + "/floor").c_str(), Floor, screen, size)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("Frame/" + at + "/sdl").c_str(), Sdl, spec, size)
+            benchmark::RegisterBenchmark(("Frame/" + at + "/sdl").c_str(), Sdl, screen, size)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("Frame/" + at + "/live").c_str(), Live, spec, size)
+            benchmark::RegisterBenchmark(("Frame/" + at + "/live").c_str(), Live, screen, size)
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    for (const ScreenSpec& spec : kScreens) {
-        if (spec.house == -2 || !whyMissing(spec).empty()) continue;
+    for (const Screen& screen : kScreens) {
+        if (screen.house == -2 || !whyMissing(screen).empty()) continue;
         for (WindowSize size : kSizes) {
-            std::string at = std::string(spec.name) + "/" + std::to_string(size.w) + "x" +
+            std::string at = std::string(screen.name) + "/" + std::to_string(size.w) + "x" +
                              std::to_string(size.h);
-            benchmark::RegisterBenchmark(("Build/" + at + "/cold").c_str(), Build, spec, size, true)
+            benchmark::RegisterBenchmark(("Build/" + at + "/cold").c_str(), Build, screen, size,
+                                         true)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(5);
-            benchmark::RegisterBenchmark(("Build/" + at + "/warm").c_str(), Build, spec, size,
+            benchmark::RegisterBenchmark(("Build/" + at + "/warm").c_str(), Build, screen, size,
                                          false)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(5);
