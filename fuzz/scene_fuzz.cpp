@@ -30,15 +30,18 @@ struct KnownPicture {
     const char* name;
     double width, height;
 };
-const KnownPicture kKnownPictures[] = {{"dot.png", 4, 4}, {"box.png", 8, 6}, {"figure.png", 16, 8}};
+// "missing.png" is what every other name is mapped to (fuzz::knownName).
+const KnownPicture kKnownPictures[] = {
+    {"dot.png", 4, 4}, {"box.png", 8, 6}, {"figure.png", 16, 8}, {"missing.png", 2, 3}};
 
 void registerKnownFiles() {
     assetgen::Registry& registry = assetgen::Registry::instance();
     for (const KnownPicture& p : kKnownPictures)
         registry.addPicture(
             p.name, p.width, p.height, 1.0, [](assetgen::Canvas&) {}, "fuzz");
-    registry.addFile(
-        fuzz::kParticleFile, [](assetgen::BuildContext&) { return assetgen::Bytes(); }, "fuzz");
+    for (const char* file : {fuzz::kParticleFile, "missing.plist"})
+        registry.addFile(
+            file, [](assetgen::BuildContext&) { return assetgen::Bytes(); }, "fuzz");
 }
 
 // Picture and particle names go to the known files, so the builder touches only fuzz/data.

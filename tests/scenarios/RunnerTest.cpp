@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"pathInName", "shot early\nshot ../escape\n", "script.txt:2: name"},
                       BadScript{"badHostEvent", "shot early\nhost reward-cached maybe 2\n",
                                 "script.txt:2: expected"},
+                      BadScript{"pointBeyondFloatRange", "shot early\ntap 1e39 10\n",
+                                "script.txt:2: \"1e39\" is not a number"},
                       BadScript{"negativeWait", "shot early\nwait -1\n", "script.txt:2: seconds"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -83,8 +85,10 @@ TEST(Runner, ARealWindowUnderXvfbShowsExactlyTheHeadlessPicture) {
         GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth)";
     const char* script = "wait 0.4\ntap 300 500\nwait 0.6\nshot same\n";
     auto headless = runSalon(script);
-    auto windowed = runSalon(script, {}, false, {"SDL_AUDIODRIVER=dummy"},
-                             {"xvfb-run", "-a", "-s", "-screen 0 1280x1280x24"});
+    // The system's GL and SDL libraries keep memory until exit, which a sanitizer build reports.
+    auto windowed =
+        runSalon(script, {}, false, {"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=detect_leaks=0"},
+                 {"xvfb-run", "-a", "-s", "-screen 0 1280x1280x24"});
     ASSERT_EQ(headless.exitStatus, 0) << headless.stderrText;
     ASSERT_EQ(windowed.exitStatus, 0) << windowed.stderrText;
     EXPECT_EQ(windowed.stderrText.find("window capture"), std::string::npos) << windowed.stderrText;
