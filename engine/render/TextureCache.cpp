@@ -42,19 +42,23 @@ Texture* TextureCache::addImage(const std::string& name) {
     std::string path = fullPath(name);
     Image image;
     std::string error;
-    Texture* texture = nullptr;
-    if (image.loadPng(path, &error)) {
-        texture = Texture::createWithImage(image, name);
-        if (auto d = densities_.find(name); d != densities_.end()) texture->setDensity(d->second);
-    } else {
-        // The loader names the full path; the log names the picture as the game asked for it.
-        std::string prefix = path + ": ";
-        std::string reason =
-            error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
-        log("%s: %s", name.c_str(), reason.c_str());
-        // Cached as well, so a missing picture is reported once and not retried every frame.
-        texture = Texture::createEmpty();
-    }
+    if (image.loadPng(path, &error)) return addImage(name, image);
+    // The loader names the full path; the log names the picture as the game asked for it.
+    std::string prefix = path + ": ";
+    std::string reason =
+        error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
+    log("%s: %s", name.c_str(), reason.c_str());
+    // Cached as well, so a missing picture is reported once and not retried every frame.
+    Texture* texture = Texture::createEmpty();
+    textures_.emplace(name, texture);
+    return texture;
+}
+
+Texture* TextureCache::addImage(const std::string& name, const Image& decoded) {
+    auto found = textures_.find(name);
+    if (found != textures_.end()) return found->second.get();
+    Texture* texture = Texture::createWithImage(decoded, name);
+    if (auto d = densities_.find(name); d != densities_.end()) texture->setDensity(d->second);
     textures_.emplace(name, texture);
     return texture;
 }

@@ -10,7 +10,7 @@
 namespace engine {
 
 class TextureCache {
-public:
+  public:
     static TextureCache& instance();
 
     // The asset folder that relative names are looked up in.
@@ -23,13 +23,16 @@ public:
     // The texture for a picture file. A missing or corrupt file logs one line naming the file
     // and the reason and yields an empty texture (never nullptr); later calls give the same one.
     Texture* addImage(const std::string& name);
+    // The same for a picture the caller has already decoded from that file, so it is not
+    // decoded a second time; a picture already cached under the name wins.
+    Texture* addImage(const std::string& name, const Image& decoded);
     // nullptr when the picture was never asked for (a failed one gives its empty stand-in).
     Texture* getTexture(const std::string& name) const;
     bool hasFailed(const std::string& name) const;
     void removeAll();
     size_t size() const { return textures_.size(); }
 
-private:
+  private:
     std::string root_ = ".";
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unordered_map<std::string, float> densities_;

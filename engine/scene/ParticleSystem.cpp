@@ -333,8 +333,8 @@ Texture* loadParticleTexture(const PlistValue& dict, const std::string& particle
     TextureCache& cache = TextureCache::instance();
     Texture* cached = cache.getTexture(name);
     if (cached && !cache.hasFailed(name) && cached->width() > 0) return cached;
-    // Decode once here for a reason of our own; the cache then keeps the picture for the next
-    // emitter of the same file.
+    // Decoded here so a failure carries its reason in the particle file's message; the cache
+    // then keeps this very picture for the next emitter of the same file.
     Image image;
     std::string reason;
     std::string path = assetFullPath(name);
@@ -342,7 +342,7 @@ Texture* loadParticleTexture(const PlistValue& dict, const std::string& particle
         if (reason.compare(0, path.size() + 2, path + ": ") == 0) reason.erase(0, path.size() + 2);
         return fail("texture \"" + name + "\": " + reason);
     }
-    Texture* texture = cache.addImage(name);
+    Texture* texture = cache.addImage(name, image);
     if (!texture || texture->width() == 0) return fail("texture \"" + name + "\" cannot be loaded");
     return texture;
 }
