@@ -161,19 +161,7 @@ void checkSame(const SceneNodeDef& a, const SceneNodeDef& b, const std::string& 
         checkSame(a.children[i], b.children[i], path + "/#" + std::to_string(i), text);
 }
 
-// The writer prints whole numbers from 1e15 up as "1000000000000000." (a number JSON refuses);
-// until it learns to, trees with such numbers skip the round trip.
-bool writable(const SceneNodeDef& d) {
-    auto ok = [](float v) { return std::fabs(v) < 1e15f; };
-    bool fine = ok(d.position.x) && ok(d.position.y) && ok(d.scaleX) && ok(d.scaleY) &&
-                ok(d.rotation) && (!d.anchor || (ok(d.anchor->x) && ok(d.anchor->y))) &&
-                (!d.size || (ok(d.size->width) && ok(d.size->height)));
-    for (const SceneNodeDef& c : d.children) fine = fine && writable(c);
-    return fine;
-}
-
 void roundTrip(const SceneNodeDef& def) {
-    if (!writable(def)) return;
     std::string text;
     try {
         assetgen::Scene scene(kFile);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/Error.h"
 
@@ -9,22 +10,36 @@ namespace assetgen {
 
 namespace {
 
-// Numbers are written with at most three decimals, and without any when whole, so the files
-// read like hand-made layouts and never carry float noise.
-std::string num(double v) {
-    if (!std::isfinite(v)) throw Error("scene: a number is not finite");
-    double r = std::round(v * 1000.0) / 1000.0;
-    if (r == 0) r = 0;  // no "-0"
+// The shortest of 15 to 17 significant digits that reads back as exactly v, in printf's %g
+// form ("1e+16", "-2.5e+300"), which JSON accepts as it is.
+std::string shortest(double v) {
     char buf[64];
-    if (r == std::floor(r) && std::fabs(r) < 1e15) {
-        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(r));
-    } else {
-        std::snprintf(buf, sizeof buf, "%.3f", r);
-        std::string s = buf;
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        return s;
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) == v) break;
     }
     return buf;
+}
+
+// Numbers are written with at most three decimals, and without any when whole, so the files
+// read like hand-made layouts and never carry float noise. From 10^15 up a double has no more
+// than three decimals anyway (its step is 1/8 or more) and is taken as it is.
+std::string num(double v) {
+    if (!std::isfinite(v)) throw Error("scene: a number is not finite");
+    double r = std::fabs(v) < 1e15 ? std::round(v * 1000.0) / 1000.0 : v;
+    if (r == 0) r = 0;  // no "-0"
+    char buf[64];
+    if (r == std::floor(r)) {
+        // As an integer a large one could take 309 digits, so it is written as "1e+16".
+        if (std::fabs(r) >= 1e15) return shortest(r);
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(r));
+        return buf;
+    }
+    // Not whole, so one of the three decimals is not zero and the point stays.
+    std::snprintf(buf, sizeof buf, "%.3f", r);
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    return s;
 }
 
 std::string quote(const std::string& s) {
