@@ -101,4 +101,3 @@ TEST(SceneWriter, ANumberThatIsNotFiniteIsRefused) {
         EXPECT_THROW(writtenPosition(0, v), assetgen::Error);
     }
 }
-
