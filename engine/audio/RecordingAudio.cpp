@@ -1,7 +1,10 @@
 #include "engine/audio/RecordingAudio.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Log.h"
 
@@ -24,9 +27,45 @@ RecordingAudio::Entry& RecordingAudio::record(const char* op) {
 
 void RecordingAudio::checkFile(const std::string& file) const {
     if (assetRoot_.empty() || file.empty()) return;
+    const std::string path = assetPath(file);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(assetPath(file), ec))
+    if (!std::filesystem::is_regular_file(path, ec)) {
         logOnce("audio: no sound file \"" + file + "\" in \"" + assetRoot_ + "\"");
+        return;
+    }
+    const std::string fault = soundFileFault(path);
+    if (!fault.empty())
+        logOnce("audio: sound file \"" + file + "\" in \"" + assetRoot_ + "\" " + fault);
+}
+
+std::string RecordingAudio::soundFileFault(const std::string& path) {
+    std::string kind;
+    const size_t dot = path.find_last_of("./");
+    if (dot != std::string::npos && path[dot] == '.')
+        for (size_t i = dot + 1; i < path.size(); ++i)
+            kind += static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot be read";
+    unsigned char head[12] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    const std::streamsize got = in.gcount();
+    if (got == 0) return "is empty";
+    const auto starts = [&](size_t at, const char* text) {
+        const size_t n = std::strlen(text);
+        return static_cast<size_t>(got) >= at + n && std::memcmp(head + at, text, n) == 0;
+    };
+    if (kind == "mp3") {
+        // An ID3 tag or an MPEG audio frame (eleven set sync bits) opens every MP3 file.
+        const bool frame = got >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
+        if (!starts(0, "ID3") && !frame)
+            return "is not MP3 data (it starts with neither an ID3 tag nor an MPEG frame)";
+    } else if (kind == "wav") {
+        if (!starts(0, "RIFF") || !starts(8, "WAVE"))
+            return "is not WAV data (it has no RIFF WAVE header)";
+    } else if (kind == "ogg") {
+        if (!starts(0, "OggS")) return "is not Ogg data (it has no OggS page header)";
+    }
+    return {};
 }
 
 void RecordingAudio::playMusic(const std::string& file, bool loop) {

@@ -54,8 +54,9 @@ class RecordingAudio : public AudioBackend {
     float musicVolume() const override { return musicVolume_; }
     void preloadEffect(const std::string& file) override;
     // Refuses (returns 0, logs a line) only an empty file name. With an asset root set, a file
-    // that is not there is reported once in the engine log but still gets an id, as the game's
-    // bookkeeping must not depend on whether a sound can be heard.
+    // that is not there, or not sound data of its kind, is reported once in the engine log but
+    // still gets an id, as the game's bookkeeping must not depend on whether a sound can be
+    // heard.
     unsigned playEffect(const std::string& file, bool loop, float pitch, float pan,
                         float gain) override;
     void stopEffect(unsigned id) override;
@@ -81,7 +82,11 @@ class RecordingAudio : public AudioBackend {
 
   private:
     Entry& record(const char* op);
+    // With an asset root set, logs once a file that is missing or whose first bytes are not
+    // those of its kind (".mp3", ".wav", ".ogg"), as a real player would refuse to load it.
     void checkFile(const std::string& file) const;
+    // What is wrong with the sound file at path ("" when its start looks right).
+    static std::string soundFileFault(const std::string& path);
 
     Clock clock_;
     std::vector<Entry> entries_;

@@ -18,6 +18,15 @@ std::string assetFullPath(const std::string& name);
 bool readAssetFile(const std::string& name, std::string& out, std::string* error,
                    size_t maxBytes = kMaxAssetFileBytes);
 
+// The offset of the first byte of text that is not part of well-formed UTF-8, or npos when
+// there is none.
+size_t firstNonUtf8(const std::string& text);
+
+// Text quoted from a file, made safe for a log line: control characters and bytes that are not
+// UTF-8 become "<U+000A>" and "<0x94>", so a corrupt file cannot put raw bytes in the log (the
+// headless dump, which is JSON, needs UTF-8).
+std::string readableText(const std::string& text);
+
 // The folder part of a name ("fx/spark.plist" gives "fx/", "spark.plist" gives "").
 std::string assetFolderOf(const std::string& name);
 

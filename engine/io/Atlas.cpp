@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -38,6 +39,11 @@ bool parsePair(const std::string& text, int& a, int& b) {
     return parseInt(text.substr(0, comma), a) && parseInt(text.substr(comma + 1), b);
 }
 
+// A value quoted in an error, cut short so that one bad line stays one readable line.
+std::string shown(const std::string& value) {
+    return value.size() > 40 ? value.substr(0, 40) + "..." : value;
+}
+
 bool oneOf(const std::string& v, std::initializer_list<const char*> allowed) {
     return std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return v == a; });
 }
@@ -52,6 +58,13 @@ class Parser {
              std::vector<AtlasRegion>& regions) {
         pages_ = &pages;
         regions_ = &regions;
+        // Page and region names end up in log lines and picture names.
+        if (size_t bad = firstNonUtf8(text); bad != std::string::npos) {
+            line_ = 1 + static_cast<int>(std::count(text.begin(), text.begin() + bad, '\n'));
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[bad]));
+            return fail(std::string("not UTF-8 text (byte ") + byte + ")");
+        }
         std::istringstream in(text);
         std::string raw;
         while (std::getline(in, raw)) {
@@ -125,23 +138,23 @@ class Parser {
                 page.width > Atlas::kMaxPageSide || page.height > Atlas::kMaxPageSide)
                 return fail("page \"" + page.name +
                             "\": size must be \"width, height\" between 1 and " +
-                            std::to_string(Atlas::kMaxPageSide) + ", not \"" + value + "\"");
+                            std::to_string(Atlas::kMaxPageSide) + ", not \"" + shown(value) + "\"");
         } else if (key == "format") {
             if (!oneOf(value, {"RGBA8888", "RGB888", "RGBA4444", "RGB565", "Alpha",
                                "LuminanceAlpha", "Intensity"}))
-                return fail("page \"" + page.name + "\": unknown format \"" + value + "\"");
+                return fail("page \"" + page.name + "\": unknown format \"" + shown(value) + "\"");
         } else if (key == "filter") {
             size_t comma = value.find(',');
             std::string a = trim(value.substr(0, comma));
             std::string b = comma == std::string::npos ? a : trim(value.substr(comma + 1));
             if (!oneOf(a, {"Nearest", "Linear"}) || !oneOf(b, {"Nearest", "Linear"}))
                 return fail("page \"" + page.name +
-                            "\": filter must be Nearest or Linear (\"min, mag\"), not \"" + value +
-                            "\"");
+                            "\": filter must be Nearest or Linear (\"min, mag\"), not \"" +
+                            shown(value) + "\"");
         } else if (key == "repeat") {
             if (!oneOf(value, {"none", "x", "y", "xy"}))
                 return fail("page \"" + page.name + "\": repeat must be none, x, y or xy, not \"" +
-                            value + "\"");
+                            shown(value) + "\"");
         } else if (oneOf(key, {"rotate", "xy", "orig", "offset", "index"})) {
             return fail(
                 "\"" + key + ":\" is a region key, but \"" + page.name +
@@ -162,25 +175,30 @@ class Parser {
             else if (value == "false")
                 r.rotated = false;
             else
-                return fail(who + "rotate must be true or false, not \"" + value + "\"");
+                return fail(who + "rotate must be true or false, not \"" + shown(value) + "\"");
         } else if (key == "xy") {
             if (!parsePair(value, r.x, r.y) || r.x < 0 || r.y < 0)
-                return fail(who + "xy must be two whole numbers >= 0, not \"" + value + "\"");
+                return fail(who + "xy must be two whole numbers >= 0, not \"" + shown(value) +
+                            "\"");
         } else if (key == "size") {
             if (!parsePair(value, r.width, r.height) || r.width <= 0 || r.height <= 0 ||
                 r.width > Atlas::kMaxPageSide || r.height > Atlas::kMaxPageSide)
-                return fail(who + "size must be two whole numbers > 0, not \"" + value + "\"");
+                return fail(who + "size must be two whole numbers > 0, not \"" + shown(value) +
+                            "\"");
         } else if (key == "orig") {
             if (!parsePair(value, r.origWidth, r.origHeight) || r.origWidth <= 0 ||
                 r.origHeight <= 0 || r.origWidth > Atlas::kMaxPageSide ||
                 r.origHeight > Atlas::kMaxPageSide)
-                return fail(who + "orig must be two whole numbers > 0, not \"" + value + "\"");
+                return fail(who + "orig must be two whole numbers > 0, not \"" + shown(value) +
+                            "\"");
         } else if (key == "offset") {
             if (!parsePair(value, r.offsetX, r.offsetY) || r.offsetX < 0 || r.offsetY < 0)
-                return fail(who + "offset must be two whole numbers >= 0, not \"" + value + "\"");
+                return fail(who + "offset must be two whole numbers >= 0, not \"" + shown(value) +
+                            "\"");
         } else if (key == "index") {
             if (!parseInt(value, r.index) || r.index < -1)
-                return fail(who + "index must be a whole number >= -1, not \"" + value + "\"");
+                return fail(who + "index must be a whole number >= -1, not \"" + shown(value) +
+                            "\"");
         } else {
             return fail(who + "unknown key \"" + key + ":\"");
         }
@@ -244,9 +262,20 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
                                     std::string* error) {
     auto atlas = std::make_shared<Atlas>();
     atlas->sourceName_ = sourceName;
+    if (loadTextures) {
+        // The whole text is checked before any page picture is loaded, so a broken atlas is
+        // reported by its own one line and never asks the texture cache for a garbled name.
+        Parser check(sourceName, pageDir, false);
+        std::vector<AtlasPage> pages;
+        std::vector<AtlasRegion> regions;
+        if (!check.run(text, pages, regions)) {
+            if (error) *error = readableText(check.error());
+            return nullptr;
+        }
+    }
     Parser parser(sourceName, pageDir, loadTextures);
     if (!parser.run(text, atlas->pages_, atlas->regions_)) {
-        if (error) *error = parser.error();
+        if (error) *error = readableText(parser.error());
         return nullptr;
     }
     return atlas;

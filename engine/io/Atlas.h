@@ -4,7 +4,8 @@
 // In short: pages are separated by blank lines; a page starts with its picture's file name,
 // followed by "key: value" lines for the page (size, format, filter, repeat), then each region's
 // name on a line of its own followed by its keys (rotate, xy, size, orig, offset, index).
-// Leading blank lines and CRLF line ends are fine; an atlas without regions is an error.
+// Leading blank lines and CRLF line ends are fine; an atlas without regions, or whose text is not
+// UTF-8, is an error.
 #pragma once
 
 #include <memory>

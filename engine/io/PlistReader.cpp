@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <pugixml.hpp>
@@ -210,7 +211,7 @@ class Converter {
                 if (i) where += '/';
                 where += path_[i];
             }
-            *error_ = file_ + ": " + (where.empty() ? "" : where + ": ") + reason;
+            *error_ = readableText(file_ + ": " + (where.empty() ? "" : where + ": ") + reason);
         }
         return false;
     }
@@ -306,6 +307,13 @@ bool parsePlist(const std::string& text, const std::string& fileNameForErrors, P
     out = PlistValue();
     Converter converter(fileNameForErrors, error);
     if (text.size() > kMaxAssetFileBytes) return converter.fail("file is larger than 16 MB");
+    // The XML reader passes any bytes through; names read from here end up in log lines.
+    if (size_t bad = firstNonUtf8(text); bad != std::string::npos) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[bad]));
+        return converter.fail("line " + std::to_string(lineOfOffset(text, bad)) +
+                              ": not UTF-8 text (byte " + byte + ")");
+    }
 
     pugi::xml_document doc;
     pugi::xml_parse_result parsed =

@@ -77,6 +77,7 @@ class PlistValue {
 
 // Parses a property list held in text. On failure returns false and sets error to one line
 // "<fileNameForErrors>: <reason>" (with "line N" for XML faults, the key path for value faults).
+// The text must be UTF-8 ("line N: not UTF-8 text (byte 0x94)" otherwise).
 bool parsePlist(const std::string& text, const std::string& fileNameForErrors, PlistValue& out,
                 std::string* error);
 

@@ -78,7 +78,7 @@ class Checker {
                 where += path_[i];
             }
             if (where.empty() && inRoot_) where = "root";
-            *error_ = file_ + ": " + (where.empty() ? "" : where + ": ") + reason;
+            *error_ = readableText(file_ + ": " + (where.empty() ? "" : where + ": ") + reason);
         }
         return false;
     }
@@ -338,7 +338,7 @@ Node* readSceneJson(const std::string& text, const std::string& fileNameForError
     SceneNodeDef root;
     std::string error;
     if (!parseSceneJson(text, fileNameForErrors, root, &error)) {
-        logLine(error);
+        logOnce(error);
         return nullptr;
     }
     return buildSceneNodes(root);
@@ -348,7 +348,7 @@ Node* readSceneFile(const std::string& name) {
     std::string text;
     std::string error;
     if (!readAssetFile(name, text, &error)) {
-        logLine(error);
+        logOnce(error);
         return nullptr;
     }
     return readSceneJson(text, name);

@@ -51,7 +51,8 @@ bool parseSceneJson(const std::string& text, const std::string& fileNameForError
 Node* buildSceneNodes(const SceneNodeDef& root);
 
 // Reads a scene file from the asset folder (name relative to TextureCache's asset root).
-// Returns the root, autoreleased, or nullptr after logging exactly one line "<file>: <reason>".
+// Returns the root, autoreleased, or nullptr after logging exactly one line "<file>: <reason>";
+// a room that reads the same broken file on every visit reports it on the first only.
 Node* readSceneFile(const std::string& name);
 // The same from text already read.
 Node* readSceneJson(const std::string& text, const std::string& fileNameForErrors);

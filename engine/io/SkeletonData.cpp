@@ -427,7 +427,7 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& text,
                                                   std::shared_ptr<const Atlas> atlas, float scale,
                                                   std::string* error) {
     auto failWith = [&](const std::string& what) -> std::shared_ptr<SkeletonData> {
-        if (error) *error = sourceName + ": " + what;
+        if (error) *error = readableText(sourceName + ": " + what);
         return nullptr;
     };
     if (!(scale > 0.f) || !std::isfinite(scale)) return failWith("the scale must be a number > 0");
@@ -451,7 +451,7 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& text,
     data->atlas_ = atlas;
     SkeletonReader reader(sourceName, scale, atlas.get());
     if (!reader.read(root, *data)) {
-        if (error) *error = reader.error();
+        if (error) *error = readableText(reader.error());
         return nullptr;
     }
     return data;

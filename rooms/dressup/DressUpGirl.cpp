@@ -9,10 +9,8 @@
 #include "services/GameReaderManager.h"
 
 engine::Node* DressUpGirl::girl(engine::Node* layout) {
-    if (!layout) {
-        engine::logOnce("DressUpGirl: there is no girl's layout (\"dressup.csb\" did not load)");
-        return nullptr;
-    }
+    // Without a layout ("dressup.csb" did not load, and the reader said why) nobody is dressed.
+    if (!layout) return nullptr;
     engine::Node* girl = GameReaderManager::getNodeFromParent(layout, "girl_kongbai_dressup");
     if (!girl) engine::logOnce("DressUpGirl: \"dressup.csb\" has no \"girl_kongbai_dressup\"");
     return girl;
@@ -63,12 +61,8 @@ engine::Sprite* DressUpGirl::wear(engine::Node* layout, const std::string& nodeN
     }
     std::string picture = pictureName(pattern, number);
     engine::Texture* texture = engine::TextureCache::instance().addImage(picture);
-    if (texture->width() == 0) {
-        // The cache has said why; the girl keeps what she wears.
-        engine::logOnce("DressUpGirl: \"" + nodeName + "\" keeps its picture, \"" + picture +
-                        "\" is missing");
-        return nullptr;
-    }
+    // The cache has said why the picture is missing; the girl keeps what she wears.
+    if (texture->width() == 0) return nullptr;
     sprite->setTexture(texture);
     return sprite;
 }

@@ -112,9 +112,11 @@ void DressUpMediator::initListContent(int k) {
     }
     Node* area = trayListArea();
     if (!area) {
-        engine::logOnce(
-            "DressUpMediator: \"dressup_jiazi.csb\" has no \"quyu_dressup\"; no list "
-            "can open");
+        // A tray file that did not load has been reported by the reader.
+        if (trayNode.get())
+            engine::logOnce(
+                "DressUpMediator: \"dressup_jiazi.csb\" has no \"quyu_dressup\"; no list "
+                "can open");
         return;
     }
 

@@ -127,7 +127,8 @@ void DressUpMediator::onRun() {
             engine::DelayTime::create(0.1f), engine::CallFunc::create([self] {
                 if (DressUpMediator* room = self.get()) room->zhengyan();
             }))));
-    } else {
+    } else if (!bgLayer) {
+        // (A background file that did not load has been reported by the reader.)
         engine::logOnce("DressUpMediator: the room has no background; the girl does not blink");
     }
 

@@ -30,9 +30,11 @@ void MakeUpMediator::decodePrintScreenFace() {
     Node* ui = getReaderUINode();
     engine::Sprite* face = GameReaderManager::getSpriteFromParent(ui, "face_kongbai_makeup");
     if (!face) {
-        engine::logOnce(
-            "MakeUpMediator: no \"face_kongbai_makeup\" in the girl's layout; the "
-            "face is not captured");
+        // Without a layout at all, the reader has already said why.
+        if (ui)
+            engine::logOnce(
+                "MakeUpMediator: no \"face_kongbai_makeup\" in the girl's layout; the "
+                "face is not captured");
         return;
     }
     const engine::Size size = face->getContentSize();

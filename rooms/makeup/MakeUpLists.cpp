@@ -168,7 +168,9 @@ void MakeUpMediator::onListClick(Node* icon, int cellIndex) {
 Node* MakeUpMediator::pageChild(const char* page, const std::string& name) {
     Node* p = GameReaderManager::getNodeFromParent(_node.get(), page);
     Node* child = GameReaderManager::getNodeFromParent(p, name.c_str());
-    if (!child)
+    // A desk file that did not load has been reported by the reader.
+    MakeUpMediator* room = makeupMediatorInstance.get();
+    if (!child && (!room || room->deskNode.get()))
         engine::logOnce(std::string("MakeUpMediator: no \"") + name + "\" on \"" + page +
                         "\" of the desk");
     return child;

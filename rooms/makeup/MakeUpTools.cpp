@@ -29,7 +29,8 @@ std::string formatNumber(const char* pattern, int number) {
 Sprite* MakeUpMediator::faceLayer(const char* layer) const {
     Node* face = GameReaderManager::getNodeFromParent(readerUINode_.get(), "face_kongbai_makeup");
     Sprite* sprite = GameReaderManager::getSpriteFromParent(face, layer);
-    if (!sprite)
+    // A girl's layout that did not load has been reported by the reader.
+    if (!sprite && readerUINode_.get())
         engine::logOnce(std::string("MakeUpMediator: no layer \"") + layer +
                         "\" below \"face_kongbai_makeup\" in the girl's layout; it is left alone");
     return sprite;
@@ -148,8 +149,9 @@ void MakeUpMediator::dressUp(const std::string& name, const char* pattern, int n
     if (withSound) GameSoundManager::getInstance()->playEffect("liftbutton.mp3");
     Sprite* item = GameReaderManager::getSpriteFromParent(readerUINode_.get(), name.c_str());
     if (!item) {
-        engine::logOnce("MakeUpMediator: no sprite \"" + name +
-                        "\" in the girl's layout; it is not dressed");
+        if (readerUINode_.get())
+            engine::logOnce("MakeUpMediator: no sprite \"" + name +
+                            "\" in the girl's layout; it is not dressed");
         return;
     }
     item->setTexture(formatNumber(pattern, number));

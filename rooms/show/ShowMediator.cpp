@@ -130,7 +130,8 @@ void ShowMediator::onRun() {
             engine::DelayTime::create(0.1f), engine::CallFunc::create([self] {
                 if (ShowMediator* stage = self.get()) stage->zhengyan();
             }))));
-    } else {
+    } else if (!GameBGLayer::gameBGLayer.get()) {
+        // (A background file that did not load has been reported by the reader.)
         engine::logOnce("ShowMediator: the stage has no background; the girl does not blink");
     }
 

@@ -75,12 +75,11 @@ void ButtonMediator::onRun() {
     Node* desk = GameReaderManager::getNodeReaderFile("mask_ui.csb", "bottom", 2);
     deskNode = desk;
     _node.reset();
+    // A desk file that did not load has been reported by the reader; the spa has no desk.
     if (desk) {
         addChild(desk);
         _node = GameReaderManager::getNodeFromParent(desk, "page");
         if (!_node) engine::logOnce("ButtonMediator: \"mask_ui.csb\" has no page strip \"page\"");
-    } else {
-        engine::logOnce("ButtonMediator: \"mask_ui.csb\" did not load; the spa has no desk");
     }
 
     pageIndex = 0;
@@ -97,12 +96,11 @@ void ButtonMediator::onRun() {
 
 // ---------------------------------------------------------------- look-ups
 
+// Without a face layout (its file did not load, and the reader said why) the tools change
+// nothing, silently.
 Node* ButtonMediator::faceChild(const char* name) const {
     Node* face = readerUINode_.get();
-    if (!face) {
-        engine::logOnce("ButtonMediator: the spa has no face layout; the tools change nothing");
-        return nullptr;
-    }
+    if (!face) return nullptr;
     Node* node = GameReaderManager::getNodeFromParent(face, name);
     if (!node)
         engine::logOnce(std::string("ButtonMediator: the face layout has no node \"") + name +
@@ -112,10 +110,7 @@ Node* ButtonMediator::faceChild(const char* name) const {
 
 Node* ButtonMediator::faceNode(const char* name) const {
     Node* face = readerUINode_.get();
-    if (!face) {
-        engine::logOnce("ButtonMediator: the spa has no face layout; the tools change nothing");
-        return nullptr;
-    }
+    if (!face) return nullptr;
     Node* node = GameOther::seekNodeByName(face, name);
     if (!node)
         engine::logOnce(std::string("ButtonMediator: no node \"") + name +
@@ -143,12 +138,9 @@ Node* ButtonMediator::page(const char* name) const {
 
 engine::ParticleSystem* ButtonMediator::makeParticle(const char* name) const {
     const std::string file = GameOther::getPlatformPlist(name);
+    // A file that does not load has been reported by the particle reader; it is not shown.
     engine::ParticleSystem* effect = engine::ParticleSystem::create(file);
-    if (!effect) {
-        engine::logOnce("ButtonMediator: the particle effect \"" + file +
-                        "\" did not load; it is not shown");
-        return nullptr;
-    }
+    if (!effect) return nullptr;
     // A stopped effect stays where it was until its last particle has gone, then goes itself,
     // so that sprays and bursts do not pile up in the room.
     effect->setAutoRemoveOnFinish(true);

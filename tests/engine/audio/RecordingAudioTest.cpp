@@ -136,7 +136,7 @@ TEST_F(RecordingAudioTest, MissingFileUnderTheRootIsReportedOnceAndStillGetsAnId
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / "salon-recording-audio-test";
     std::filesystem::create_directories(root);
-    std::ofstream(root / "jump.mp3") << "x";
+    std::ofstream(root / "jump.mp3") << "ID3\x04";
     audio.setAssetRoot(root.string());
 
     audio.preloadEffect("jump.mp3");
@@ -150,6 +150,53 @@ TEST_F(RecordingAudioTest, MissingFileUnderTheRootIsReportedOnceAndStillGetsAnId
     EXPECT_EQ(engine::logLines()[0],
               "audio: no sound file \"nothere.mp3\" in \"" + root.string() + "\"");
     EXPECT_EQ(audio.loopingEffects().size(), 2u);
+    std::filesystem::remove_all(root);
+}
+
+// Files whose first bytes are not sound data of their kind: a real player refuses to load them,
+// so the recording back end reports them too, once per file.
+TEST_F(RecordingAudioTest, AFileThatIsNotSoundDataOfItsKindIsReportedOnce) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / "salon-recording-audio-kinds";
+    std::filesystem::create_directories(root);
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* fault;  // "" when the file looks right
+    } cases[] = {
+        {"tagged.mp3", "ID3\x04\x00", ""},
+        {"frame.mp3", std::string("\xFF\xFB\x70\xC4", 4), ""},
+        {"text.mp3", "<html>not a sound</html>",
+         "is not MP3 data (it starts with neither an ID3 tag nor an MPEG frame)"},
+        {"empty.mp3", "", "is empty"},
+        {"short.mp3", std::string("\xFF", 1),
+         "is not MP3 data (it starts with neither an ID3 tag nor an MPEG frame)"},
+        {"good.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16), ""},
+        {"riff.wav", std::string("RIFF\x24\x00\x00\x00AVI ", 12),
+         "is not WAV data (it has no RIFF WAVE header)"},
+        {"UPPER.WAV", "RIFX", "is not WAV data (it has no RIFF WAVE header)"},
+        {"page.ogg", "OggS\x00", ""},
+        {"bad.ogg", "oggs", "is not Ogg data (it has no OggS page header)"},
+        {"other.bin", "anything", ""},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(root / c.file, std::ios::binary) << c.bytes;
+    }
+    audio.setAssetRoot(root.string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        engine::clearLog();
+        audio.preloadEffect(c.file);
+        EXPECT_NE(audio.playEffect(c.file, false, 1.f, 0.f, 1.f), 0u) << "it still gets an id";
+        audio.playMusic(c.file, true);
+        if (*c.fault == '\0') {
+            EXPECT_TRUE(engine::logLines().empty()) << engine::logLines().front();
+        } else {
+            ASSERT_EQ(engine::logLines().size(), 1u);
+            EXPECT_EQ(engine::logLines()[0], std::string("audio: sound file \"") + c.file +
+                                                 "\" in \"" + root.string() + "\" " + c.fault);
+        }
+    }
     std::filesystem::remove_all(root);
 }
 

@@ -457,7 +457,8 @@ TEST_F(DressUpTest, MissingSceneFilesLeaveTheirStepsUndoneAndAreLogged) {
     EXPECT_FALSE(r->jiaziMoveOut(nullptr));
     ADManager::cacheRewardDone(true, 1);
     EXPECT_TRUE(logged("dressup_ui.csb"));
-    EXPECT_TRUE(logged("no list can open"));
+    EXPECT_TRUE(logged("dressup_jiazi.csb"));
+    EXPECT_FALSE(logged("no list can open")) << "the reader's line is the only one";
     EXPECT_EQ(outfit("dress_dressup")->getPictureName(), "dress2_dressup.png");
 }
 
@@ -465,7 +466,8 @@ TEST_F(DressUpTest, AMissingOutfitPictureKeepsWhatSheWears) {
     GameData::getInstance()->setDressIndex(30);
     open(HOUSE_DRESSUP);
     EXPECT_EQ(outfit("dress_dressup")->getPictureName(), "layout_outfit.png");
-    EXPECT_TRUE(logged("\"dress30_dressup.png\" is missing"));
+    EXPECT_TRUE(logged("dress30_dressup.png: cannot open file"));
+    EXPECT_FALSE(logged("is missing")) << "the texture cache's line is the only one";
 }
 
 }  // namespace

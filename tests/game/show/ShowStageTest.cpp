@@ -286,7 +286,8 @@ TEST_F(ShowTest, WithoutItsFilesTheStageStillRuns) {
     tap(girlCentre(stage));
     seconds(1.f);
     EXPECT_FLOAT_EQ(stage->girlLayout->getScaleX(), -0.95f);
-    EXPECT_TRUE(logged("does not blink"));
+    EXPECT_TRUE(logged("bg_show_dressup.csb"));
+    EXPECT_FALSE(logged("does not blink")) << "the reader's line is the only one";
 }
 
 }  // namespace

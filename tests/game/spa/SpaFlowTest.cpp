@@ -89,9 +89,11 @@ TEST_F(SpaTest, WithoutItsSceneFilesTheSpaOpensEmptyAndTheMenuStillWorks) {
     up(Vec2(384.f, 200.f));
     seconds(1.f);
     const auto& lines = engine::logLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "mask_ui.csb: cannot open file"), lines.end());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(),
                         "ButtonMediator: \"mask_ui.csb\" did not load; the spa has no desk"),
-              lines.end());
+              lines.end())
+        << "the reader's line is the only one";
 }
 
 TEST_F(SpaTest, TheIntroRefusesEveryTouchForThreeSecondsButNotTheBackKey) {
