@@ -28,20 +28,31 @@ engine::Vec2 Runner::toWorld(float x, float y) const {
     return {x, win.height - y};
 }
 
-engine::Texture& Runner::renderFrame() {
+engine::Texture& Runner::frame() {
     engine::Size win = engine::Director::getInstance()->getWinSize();
     int w = static_cast<int>(win.width), h = static_cast<int>(win.height);
     if (!frame_ || frame_->width() != w || frame_->height() != h) {
         frame_ = engine::Texture::createBlank(w, h);
     }
-    engine::Director::getInstance()->drawFrame(*frame_);
     return *frame_;
+}
+
+engine::Texture& Runner::renderFrame() {
+    engine::Texture& out = frame();
+    if (engine::Director::getInstance()->drawFrameIfChanged(out)) ++framesDrawn_;
+    return out;
 }
 
 void Runner::step() {
     if (frontend_.pollEvents(false)) quit_ = true;
     engine::Director::getInstance()->tick(kStep);
-    if (frontend_.showsFrames()) frontend_.present(renderFrame());
+    if (!frontend_.showsFrames()) return;
+    const unsigned drawnBefore = framesDrawn_;
+    engine::Texture& shown = renderFrame();
+    if (framesDrawn_ != drawnBefore || frontend_.needsPresent() || framesPresented_ == 0) {
+        frontend_.present(shown);
+        ++framesPresented_;
+    }
 }
 
 void Runner::steps(int count) {
@@ -101,7 +112,10 @@ bool Runner::run(const Command& cmd, std::string& error) {
             return true;
         case Command::Kind::Shot: {
             std::filesystem::create_directories(options_.outDir);
-            engine::Image picture = frontend_.capture(renderFrame());
+            // Drawn anew whatever changed, so a shot never depends on the skipping of frames.
+            engine::Texture& shot = frame();
+            engine::Director::getInstance()->drawFrame(shot);
+            engine::Image picture = frontend_.capture(shot);
             std::string path = options_.outDir + "/" + cmd.word + ".png";
             return picture.savePng(path, &error);
         }

@@ -8,10 +8,16 @@
 //   sdl        - SDL2's software renderer on an SDL_Surface drawing the same pictures (textures
 //                uploaded once, SDL_RenderCopyExF with the same rectangles, turn, flip, alpha
 //                and colour);
-//   live       - the game's loop, a tick and then the frame, with the scene moving on.
+//   live       - the game's loop, a tick and then the frame, with the scene moving on;
+//   lazy       - the same loop drawing only when the director says the picture may have
+//                changed (Director::drawFrameIfChanged), as the window loop does;
+//   check      - that question alone, asked of the frozen scene (a walk of its tree).
 // Each screen is built, then its intro settles for 4 s of 1/60 s ticks; the scene is then frozen
 // so that the first three draw the same pictures. Beside them, the time to build a screen and
-// draw its first frame, with the texture cache emptied first (cold) and with it full (warm).
+// draw its first frame, with the texture cache emptied first (cold) and with it full (warm), and
+// for the 60 frames after the intro: how many were the same picture as the one before, how many
+// the director skipped, and how many of those it should not have (a skipped frame whose picture
+// differs from the one drawn in full: must be 0).
 //
 // The rooms register themselves in shell/Rooms.cpp; a screen whose room has not registered is
 // skipped with a note, and is picked up as soon as it registers.
@@ -657,6 +663,11 @@ struct Prepared {
     std::unique_ptr<PixmanFloor> floor;
     std::unique_ptr<SdlSoftware> sdl;
     double unchangedFrames = 0;  // of 60 ticks after the intro, frames equal to the previous one
+    double skippedFrames = 0;    // of the same 60, frames drawFrameIfChanged did not draw
+    double wrongSkips = 0;       // skipped frames that were not the picture kept
+    double stateWords = 0;       // the length of the draw state the check compares
+    double clearSkipped = 0;     // 1 when the frozen frame's first draw covered the clear
+    RefPtr<Texture> lazy;        // the frame drawFrameIfChanged keeps
     double floorDiff = 0, sdlDiff = 0;
 };
 
@@ -681,16 +692,42 @@ Prepared& prepare(const Screen& screen, WindowSize size) {
     auto pixels = [&] {
         return reinterpret_cast<const uint8_t*>(pixman_image_get_data(p.frame->pixmanImage()));
     };
+    // And how often the director knows it without looking at the pixels.
+    p.lazy = Texture::createBlank(size.w, size.h);
+    auto lazyPixels = [&] {
+        return reinterpret_cast<const uint8_t*>(pixman_image_get_data(p.lazy->pixmanImage()));
+    };
     director->drawFrame(*p.frame);
+    director->drawFrameIfChanged(*p.lazy);
     std::memcpy(previous.data(), pixels(), bytes);
-    int unchanged = 0;
+    int unchanged = 0, skipped = 0, wrong = 0;
     for (int i = 0; i < 60; ++i) {
         director->tick(kStep);
-        director->drawFrame(*p.frame);
+        if (!director->drawFrameIfChanged(*p.lazy)) {
+            ++skipped;
+            director->drawFrame(*p.frame);
+            if (std::memcmp(lazyPixels(), pixels(), bytes) != 0) ++wrong;
+        } else {
+            director->drawFrame(*p.frame);
+        }
         if (std::memcmp(previous.data(), pixels(), bytes) == 0) ++unchanged;
         std::memcpy(previous.data(), pixels(), bytes);
     }
     p.unchangedFrames = unchanged;
+    p.skippedFrames = skipped;
+    p.wrongSkips = wrong;
+    {
+        std::vector<uint64_t> state;
+        director->getRunningScene()->appendDrawState(state);
+        p.stateWords = static_cast<double>(state.size());
+        Compositor probe(*p.floorOut);
+        probe.clearUnlessCovered(Color4B(0, 0, 0, 255));
+        Size win = director->getWinSize();
+        AffineTransform toFrame{size.w / win.width,   0.f, 0.f,
+                                -size.h / win.height, 0.f, static_cast<float>(size.h)};
+        director->getRunningScene()->visit(probe, toFrame, InheritedLook{});
+        p.clearSkipped = probe.clearSkipped() ? 1 : 0;
+    }
 
     // Frozen from here on: the three draw this state. Drawn three times, as a resting frame is,
     // so the picture saved below comes from the compositor's copies of resting pictures.
@@ -747,6 +784,19 @@ void OurCompositor(benchmark::State& state, Screen screen, WindowSize size) {
     }
     sceneCounters(state, p);
     state.counters["unchanged/60"] = p.unchangedFrames;
+    state.counters["skipped/60"] = p.skippedFrames;
+    state.counters["wrong skips"] = p.wrongSkips;
+    state.counters["clear skipped"] = p.clearSkipped;
+}
+
+// The question the window loop asks before drawing, of the frozen scene: the walk of its tree
+// and the comparison with the state of the frame last drawn.
+void Check(benchmark::State& state, Screen screen, WindowSize size) {
+    Prepared& p = prepare(screen, size);
+    Director* director = Director::getInstance();
+    director->drawFrameIfChanged(*p.lazy);
+    for (auto _ : state) benchmark::DoNotOptimize(director->frameNeedsDrawing(*p.lazy));
+    state.counters["state words"] = p.stateWords;
 }
 
 void Floor(benchmark::State& state, Screen screen, WindowSize size) {
@@ -785,6 +835,31 @@ void Live(benchmark::State& state, Screen screen, WindowSize size) {
         benchmark::DoNotOptimize(pixman_image_get_data(p.frame->pixmanImage()));
     }
     p.key.clear();  // the next benchmark builds the screen afresh
+}
+
+// The window loop: a tick, then the frame only when the picture may have changed.
+void Lazy(benchmark::State& state, Screen screen, WindowSize size) {
+    Prepared& p = prepare(screen, size);
+    Director* director = Director::getInstance();
+    size_t drawn = 0, frames = 0;
+    for (auto _ : state) {
+        director->tick(kStep);
+        drawn += director->drawFrameIfChanged(*p.lazy) ? 1 : 0;
+        ++frames;
+        benchmark::DoNotOptimize(pixman_image_get_data(p.lazy->pixmanImage()));
+    }
+    state.counters["drawn %"] = frames ? 100.0 * static_cast<double>(drawn) / frames : 0.0;
+    p.key.clear();
+}
+
+// The clear that Director::drawFrame leaves out when the first picture covers the frame.
+void Clear(benchmark::State& state, WindowSize size) {
+    RefPtr<Texture> frame = Texture::createBlank(size.w, size.h);
+    for (auto _ : state) {
+        Compositor compositor(*frame);
+        compositor.clear(Color4B(0, 0, 0, 255));
+        benchmark::DoNotOptimize(pixman_image_get_data(frame->pixmanImage()));
+    }
 }
 
 // The screen built and its first frame drawn, in a fresh director; cold empties the texture
@@ -849,10 +924,18 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("Frame/" + at + "/sdl").c_str(), Sdl, screen, size)
                 ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("Frame/" + at + "/check").c_str(), Check, screen, size)
+                ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("Frame/" + at + "/live").c_str(), Live, screen, size)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("Frame/" + at + "/lazy").c_str(), Lazy, screen, size)
                 ->Unit(benchmark::kMillisecond);
         }
     }
+    for (WindowSize size : kSizes)
+        benchmark::RegisterBenchmark(
+            ("Clear/" + std::to_string(size.w) + "x" + std::to_string(size.h)).c_str(), Clear, size)
+            ->Unit(benchmark::kMillisecond);
     for (const Screen& screen : kScreens) {
         if (screen.house == -2 || !whyMissing(screen).empty()) continue;
         for (WindowSize size : kSizes) {

@@ -118,9 +118,11 @@ void Director::tick(float dt) {
     AutoreleasePool::drain();
 }
 
-void Director::drawFrame(Texture& frame) {
+void Director::drawScene(Texture& frame) {
     Compositor compositor(frame);
-    compositor.clear(Color4B(0, 0, 0, 255));
+    // Every screen starts with an opaque picture over the whole window; the compositor then
+    // leaves out the clear, which that picture would cover anyway.
+    compositor.clearUnlessCovered(Color4B(0, 0, 0, 255));
     if (!running_) return;
     // World points (y up) to frame pixels (y down); the frame may be larger than the window in
     // points when drawn at a higher density.
@@ -128,6 +130,43 @@ void Director::drawFrame(Texture& frame) {
     float sy = static_cast<float>(frame.height()) / winSize_.height;
     AffineTransform worldToFrame{sx, 0.f, 0.f, -sy, 0.f, static_cast<float>(frame.height())};
     running_->visit(compositor, worldToFrame, InheritedLook{});
+}
+
+void Director::drawFrame(Texture& frame) {
+    drawScene(frame);
+}
+
+void Director::collectDrawState(std::vector<uint64_t>& out) const {
+    out.clear();
+    if (running_) running_->appendDrawState(out);
+}
+
+bool Director::holdsLastDrawing(const Texture& frame) const {
+    return drawnInto_.get() == &frame && frame.version() == drawnVersion_ &&
+           winSize_ == drawnWinSize_;
+}
+
+bool Director::frameNeedsDrawing(const Texture& frame) {
+    if (!holdsLastDrawing(frame)) return true;
+    collectDrawState(stateNow_);
+    return stateNow_ != drawnState_;
+}
+
+bool Director::drawFrameIfChanged(Texture& frame) {
+    if (holdsLastDrawing(frame)) {
+        collectDrawState(stateNow_);
+        if (stateNow_ == drawnState_) return false;
+    } else {
+        collectDrawState(stateNow_);
+    }
+    // The state is taken before drawing: whatever drawing itself changes (a scroll view noticing
+    // that its container moved) makes the next frame differ, so it is drawn again.
+    drawnState_.swap(stateNow_);
+    drawnInto_ = &frame;
+    drawnWinSize_ = winSize_;
+    drawScene(frame);
+    drawnVersion_ = frame.version();
+    return true;
 }
 
 void Director::runOnMainThread(std::function<void()> work) {

@@ -2,9 +2,11 @@
 //
 // tick(dt) runs, in order: call-backs queued from other threads, timers, actions, a pending
 // scene replacement, then drains the autorelease pool. Drawing is separate (drawFrame) so a
-// front end decides when a frame is wanted.
+// front end decides when a frame is wanted; drawFrameIfChanged skips a frame that would show
+// the picture the frame already holds.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -58,8 +60,14 @@ class Director {
     double getTotalTime() const { return totalTime_; }
     unsigned getTickCount() const { return ticks_; }
 
-    // Draws the running scene into frame (sized to the window in pixels).
+    // Draws the running scene into frame (sized to the window in pixels), changed or not.
     void drawFrame(Texture& frame);
+    // False when drawing now would give the picture that drawFrameIfChanged last drew into this
+    // frame: the same frame, untouched since, the same window size, the same running scene and
+    // the same draw state of its tree (Node::appendDrawState). True when in doubt.
+    bool frameNeedsDrawing(const Texture& frame);
+    // Draws the frame when frameNeedsDrawing; returns whether it drew.
+    bool drawFrameIfChanged(Texture& frame);
 
     // Thread-safe: queues work for the next tick on the main thread.
     void runOnMainThread(std::function<void()> work);
@@ -69,6 +77,11 @@ class Director {
   private:
     Director();
     void applyPendingScene();
+    // The draw state of the running scene into out (empty without a scene).
+    void collectDrawState(std::vector<uint64_t>& out) const;
+    // Whether frame is the one drawFrameIfChanged drew last, untouched since, for this window.
+    bool holdsLastDrawing(const Texture& frame) const;
+    void drawScene(Texture& frame);
 
     Size winSize_{768.f, 1024.f};
     RefPtr<Scene> running_;
@@ -84,6 +97,14 @@ class Director {
     std::unique_ptr<EventDispatcher> dispatcher_;
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queued_;
+
+    // What drawFrameIfChanged last drew: into which frame, the frame's version after it, the
+    // window size and the scene's draw state before it.
+    RefPtr<Texture> drawnInto_;
+    unsigned drawnVersion_ = 0;
+    Size drawnWinSize_;
+    std::vector<uint64_t> drawnState_;
+    std::vector<uint64_t> stateNow_;
 };
 
 }  // namespace engine

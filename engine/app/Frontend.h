@@ -17,6 +17,9 @@ class Frontend {
     // Shows a finished frame; headless does nothing.
     virtual void present(const Texture& frame) = 0;
     virtual bool showsFrames() const = 0;
+    // True when the picture shown was lost or must be laid out anew (the window was uncovered,
+    // resized or restored), so the frame must be shown again even though it did not change.
+    virtual bool needsPresent() const { return false; }
     // The picture the player sees: the window's own pixels, or the frame when headless.
     virtual Image capture(const Texture& frame) = 0;
 };

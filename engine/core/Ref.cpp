@@ -41,7 +41,13 @@ const std::shared_ptr<detail::WeakAnchor>& Ref::weakAnchor() {
 }
 
 void AutoreleasePool::add(Ref* object) {
-    pool().push_back(object);
+    try {
+        pool().push_back(object);
+    } catch (...) {
+        // The pool is as it was; the reference it could not take is dropped here instead.
+        object->release();
+        throw;
+    }
 }
 
 void AutoreleasePool::drain() {

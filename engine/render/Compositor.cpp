@@ -240,6 +240,10 @@ pixman_image_t* coverageMask(const Quad& q, const Box& box, uint32_t opacity) {
 
 Compositor::Compositor(Texture& target) : target_(target) {}
 
+Compositor::~Compositor() {
+    settleClear(false);
+}
+
 int Compositor::width() const {
     return target_.width();
 }
@@ -247,7 +251,24 @@ int Compositor::height() const {
     return target_.height();
 }
 
+void Compositor::clearUnlessCovered(Color4B color) {
+    clearPending_ = true;
+    clearSkipped_ = false;
+    pendingColor_ = color;
+}
+
+void Compositor::settleClear(bool drawCoversTarget) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (drawCoversTarget) {
+        clearSkipped_ = true;
+        return;
+    }
+    clear(pendingColor_);
+}
+
 void Compositor::clear(Color4B color) {
+    clearPending_ = false;
     pixman_image_t* dst = target_.pixmanImage();
     if (!dst) return;
     pixman_color_t c = pixmanColor(color.r, color.g, color.b, color.a);
@@ -295,6 +316,7 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
                      near(std::fabs(toTarget.c) + std::fabs(toTarget.d), 1);
     bool pixelExact = unitScale && nearInteger(toTarget.tx) && nearInteger(toTarget.ty);
     bool plainCopy = pixelExact && toTarget.a > 0 && toTarget.d > 0;
+    const bool upright = axisAligned;  // before a turned picture may be drawn as an upright one
 
     // Only the target pixels the picture can reach are composited.
     Quad quad(toTarget, rw, rh);
@@ -304,6 +326,13 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
     // A picture without alpha is drawn as one: pixman then copies instead of blending.
     const pixman_format_code_t format =
         textureKnownOpaque(source) ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+    // Whether this draw writes every target pixel with an opaque texel whatever was under it:
+    // opaque texels at full opacity, and every pixel of the box sampled inside the picture (a
+    // plain copy, or bilinear with its edges padded; a flipped or quarter-turned copy at unit
+    // scale samples with no padding, so it does not count).
+    const bool coversTarget = clearPending_ && format == PIXMAN_x8r8g8b8 && opacity == 255 &&
+                              upright && (plainCopy || !pixelExact) && box.x0 == 0 && box.y0 == 0 &&
+                              box.x1 == target_.width() && box.y1 == target_.height();
 
     int srcX = 0, srcY = 0;
     pixman_transform_t transform;
@@ -443,6 +472,7 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
         srcX = srcY = 0;
         if (masked) {
             // The copy holds the coverage and the opacity already.
+            settleClear(false);
             pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, box.x0, box.y0,
                                      box.width(), box.height());
             ++draws_;
@@ -461,6 +491,7 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
         mask = opacityMask(opacity);
     }
     if (drawn) {
+        settleClear(coversTarget && !mask);
         pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, srcX, srcY, 0, 0, box.x0, box.y0,
                                  box.width(), box.height());
         ++draws_;
@@ -491,6 +522,8 @@ void Compositor::fillQuad(const AffineTransform& localToTarget, Size size, Color
         onPixels = onPixels && nearInteger(quad.x[i]) && nearInteger(quad.y[i]);
     if (axisAligned && onPixels) {
         // Whole-pixel rectangle: a plain fill (pixman turns an opaque OVER into a copy).
+        settleClear(alpha == 255 && box.x0 == 0 && box.y0 == 0 && box.x1 == target_.width() &&
+                    box.y1 == target_.height());
         pixman_box32_t b{box.x0, box.y0, box.x1, box.y1};
         pixman_image_fill_boxes(PIXMAN_OP_OVER, dst, &c, 1, &b);
     } else {
@@ -500,6 +533,7 @@ void Compositor::fillQuad(const AffineTransform& localToTarget, Size size, Color
         if (!mask) return;
         pixman_image_t* solid = pixman_image_create_solid_fill(&c);
         if (solid) {
+            settleClear(false);
             pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, dst, 0, 0, 0, 0, box.x0, box.y0,
                                      box.width(), box.height());
             pixman_image_unref(solid);

@@ -6,13 +6,9 @@
 namespace engine {
 
 Layer* Layer::create() {
-    Layer* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    NewRef<Layer> layer(new Layer());
+    if (!layer->init()) return nullptr;
+    return layer.autorelease();
 }
 
 bool Layer::init() {
@@ -26,13 +22,9 @@ ColorLayer* ColorLayer::create(Color4B color) {
 }
 
 ColorLayer* ColorLayer::create(Color4B color, float width, float height) {
-    ColorLayer* layer = new ColorLayer();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    NewRef<ColorLayer> layer(new ColorLayer());
+    if (!layer->initWithColor(color, width, height)) return nullptr;
+    return layer.autorelease();
 }
 
 bool ColorLayer::initWithColor(Color4B color, float width, float height) {

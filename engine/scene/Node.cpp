@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/app/Director.h"
@@ -15,6 +16,12 @@ namespace engine {
 namespace {
 std::atomic<size_t> gLiveNodes{0};
 unsigned gArrivalCounter = 0;
+// The last draw revision handed out; 64 bits never run out.
+uint64_t gLastRevision = 0;
+
+bool same(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
 const char* const kUpdateKey = "__update";
 
 // Both are null while the director tears itself down; nodes dying then have nothing to stop.
@@ -32,8 +39,12 @@ size_t Node::liveCount() {
     return gLiveNodes.load();
 }
 
-Node::Node() {
+Node::Node() : revision_(++gLastRevision) {
     ++gLiveNodes;
+}
+
+void Node::markDrawChanged() {
+    revision_ = ++gLastRevision;
 }
 
 Node::~Node() {
@@ -53,13 +64,9 @@ Node::~Node() {
 }
 
 Node* Node::create() {
-    Node* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    NewRef<Node> node(new Node());
+    if (!node->init()) return nullptr;
+    return node.autorelease();
 }
 
 // ---------------------------------------------------------------- hierarchy
@@ -90,19 +97,25 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::insertChild(Node* child, int localZOrder) {
+    // The list grows first: when it cannot, the child is left as it was, without a parent.
+    children_.push_back(child);
     child->retain();
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = ++gArrivalCounter;
-    children_.push_back(child);
     childrenDirty_ = true;
+    markDrawChanged();
     if (running_) child->onEnter();
 }
 
 void Node::setLocalZOrder(int z) {
     if (z == localZOrder_) return;
     localZOrder_ = z;
-    if (parent_) parent_->childrenDirty_ = true;
+    markDrawChanged();
+    if (parent_) {
+        parent_->childrenDirty_ = true;
+        parent_->markDrawChanged();
+    }
 }
 
 void Node::sortChildren() const {
@@ -148,6 +161,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
         children_.erase(it);
+        markDrawChanged();
         child->parent_ = nullptr;
         child->release();
     }
@@ -177,30 +191,44 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 // ---------------------------------------------------------------- transform
 
+// Setters that leave the value as it was change nothing: a resting picture keeps its revision
+// however often an action or a layout sets it again. Floats compare bit for bit, so the node
+// still keeps exactly what it was given (-0 stays -0).
+
 void Node::setPosition(Vec2 p) {
+    if (same(p.x, position_.x) && same(p.y, position_.y)) return;
     position_ = p;
     transformDirty_ = true;
+    markDrawChanged();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
+    if (same(anchor.x, anchor_.x) && same(anchor.y, anchor_.y)) return;
     anchor_ = anchor;
     transformDirty_ = true;
+    markDrawChanged();
 }
 
 void Node::setContentSize(Size size) {
+    if (same(size.width, contentSize_.width) && same(size.height, contentSize_.height)) return;
     contentSize_ = size;
     transformDirty_ = true;
+    markDrawChanged();
 }
 
 void Node::setScale(float sx, float sy) {
+    if (same(sx, scaleX_) && same(sy, scaleY_)) return;
     scaleX_ = sx;
     scaleY_ = sy;
     transformDirty_ = true;
+    markDrawChanged();
 }
 
 void Node::setRotation(float degreesClockwise) {
+    if (same(degreesClockwise, rotation_)) return;
     rotation_ = degreesClockwise;
     transformDirty_ = true;
+    markDrawChanged();
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
@@ -225,6 +253,38 @@ AffineTransform Node::getNodeToWorldTransform() const {
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+// ---------------------------------------------------------------- look
+
+void Node::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    markDrawChanged();
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    markDrawChanged();
+}
+
+void Node::setColor(Color3B color) {
+    if (color.r == color_.r && color.g == color_.g && color.b == color_.b) return;
+    color_ = color;
+    markDrawChanged();
+}
+
+void Node::setCascadeOpacityEnabled(bool on) {
+    if (on == cascadeOpacity_) return;
+    cascadeOpacity_ = on;
+    markDrawChanged();
+}
+
+void Node::setCascadeColorEnabled(bool on) {
+    if (on == cascadeColor_) return;
+    cascadeColor_ = on;
+    markDrawChanged();
 }
 
 // ---------------------------------------------------------------- stage
@@ -346,6 +406,19 @@ void Node::visit(Compositor& compositor, const AffineTransform& parentToTarget,
         children_[i]->visit(compositor, toTarget, forChildren);
     draw(compositor, toTarget, opacity, color);
     for (; i < children_.size(); ++i) children_[i]->visit(compositor, toTarget, forChildren);
+}
+
+void Node::appendDrawState(std::vector<uint64_t>& out) const {
+    // Revisions start at 1: a 0 stands for a hidden node, so what changes while it is hidden
+    // does not count, and showing or hiding it does.
+    if (!visible_) {
+        out.push_back(0);
+        return;
+    }
+    out.push_back(revision_);
+    appendContentState(out);
+    sortChildren();
+    for (const Node* child : children_) child->appendDrawState(out);
 }
 
 }  // namespace engine

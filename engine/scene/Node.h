@@ -7,8 +7,15 @@
 //
 // Ownership: a parent holds one reference to each child. removeFromParent() with cleanup stops
 // the node's actions and timers (and its children's) before letting go.
+//
+// Changes to the picture: every setter that changes what drawing reads (transform, look, z-order,
+// children; a subclass's own content) gives the node a new draw revision, a stamp no other node
+// and no earlier state of this one has had. appendDrawState() lists the revisions of a subtree's
+// drawn nodes with the versions of the pictures they show; while that list stays the same, the
+// subtree draws the same pixels, which is how the director knows a frame can be skipped.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,7 +38,7 @@ struct InheritedLook {
 };
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     static Node* create();
@@ -94,29 +101,35 @@ public:
     void setRotation(float degreesClockwise);
 
     AffineTransform getNodeToParentTransform() const;
-    AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
+    AffineTransform getParentToNodeTransform() const {
+        return getNodeToParentTransform().inverted();
+    }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
     Vec2 convertToNodeSpace(Vec2 world) const { return getWorldToNodeTransform().apply(world); }
     Vec2 convertToWorldSpace(Vec2 local) const { return getNodeToWorldTransform().apply(local); }
     // The same, relative to the anchor point instead of the lower-left corner.
-    Vec2 convertToNodeSpaceAR(Vec2 world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
-    Vec2 convertToWorldSpaceAR(Vec2 local) const { return convertToWorldSpace(local + getAnchorPointInPoints()); }
+    Vec2 convertToNodeSpaceAR(Vec2 world) const {
+        return convertToNodeSpace(world) - getAnchorPointInPoints();
+    }
+    Vec2 convertToWorldSpaceAR(Vec2 local) const {
+        return convertToWorldSpace(local + getAnchorPointInPoints());
+    }
     // The content rectangle in the parent's space (axis-aligned bounds when rotated).
     Rect getBoundingBox() const;
 
     // --- look ---
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible);
     uint8_t getOpacity() const { return opacity_; }
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(uint8_t opacity);
     Color3B getColor() const { return color_; }
-    virtual void setColor(Color3B color) { color_ = color; }
+    virtual void setColor(Color3B color);
     // Off by default: opacity and colour apply to this node alone.
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    void setCascadeOpacityEnabled(bool on);
     bool isCascadeColorEnabled() const { return cascadeColor_; }
-    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    void setCascadeColorEnabled(bool on);
 
     // --- life on stage ---
     bool isRunning() const { return running_; }
@@ -140,7 +153,8 @@ public:
     using TimerCallback = std::function<void(float)>;
     // interval 0 means every frame; repeat < 0 means forever, else the number of extra runs.
     void schedule(TimerCallback callback, float interval, const std::string& key);
-    void schedule(TimerCallback callback, float interval, int repeat, float delay, const std::string& key);
+    void schedule(TimerCallback callback, float interval, int repeat, float delay,
+                  const std::string& key);
     void scheduleOnce(TimerCallback callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
@@ -160,14 +174,28 @@ public:
     // The picture file the node's texture came from, for dumps; empty when none.
     virtual std::string getPictureName() const { return {}; }
 
+    // --- changes to the picture ---
+    // This node's draw revision (see the top of this file).
+    uint64_t getDrawRevision() const { return revision_; }
+    // Gives the node a new draw revision: for content a subclass draws that no setter here knows.
+    void markDrawChanged();
+    // Appends, for this node and every node of its subtree that is drawn (visible, below visible
+    // ancestors), parents first and children in drawing order, its draw revision and what its
+    // own content reads besides (appendContentState). A hidden node adds a 0 alone.
+    void appendDrawState(std::vector<uint64_t>& out) const;
+
     // Counts every Node alive, for leak checks in tests.
     static size_t liveCount();
 
-protected:
+  protected:
     Node();
     ~Node() override;
 
-private:
+    // What this node's own drawing reads that its draw revision does not stand for, such as
+    // the version of the pixels of a texture it shows. Nothing by default.
+    virtual void appendContentState(std::vector<uint64_t>& /*out*/) const {}
+
+  private:
     void insertChild(Node* child, int localZOrder);
     void sortChildren() const;
     void detachChild(Node* child, bool cleanup);
@@ -197,6 +225,8 @@ private:
 
     bool running_ = false;
     bool updateScheduled_ = false;
+
+    uint64_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -376,12 +376,10 @@ ParticleSystem* ParticleSystem::createWithDictionary(const PlistValue& dict,
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, Texture* texture) {
-    auto* system = new ParticleSystem();
-    // Pooled first: when the settings below cannot allocate, the pool still frees the node.
-    system->autorelease();
+    NewRef<ParticleSystem> system(new ParticleSystem());
     system->setConfig(config);
     system->setTexture(texture);
-    return system;
+    return system.autorelease();
 }
 
 ParticleSystem* ParticleSystem::createEmpty() {
@@ -394,6 +392,7 @@ ParticleSystem* ParticleSystem::createEmpty() {
 
 void ParticleSystem::setConfig(const ParticleConfig& config) {
     config_ = config;
+    markDrawChanged();  // the position type may have changed
     emissionRate_ = config.emissionRate();
     particles_.reserve(static_cast<size_t>(std::min(config.maxParticles, 1024)));
 }
@@ -401,6 +400,17 @@ void ParticleSystem::setConfig(const ParticleConfig& config) {
 void ParticleSystem::setTexture(Texture* texture) {
     texture_ = texture;
     roundTexture_ = texture && texture->width() > 0 && looksRound(texture->toImage());
+    markDrawChanged();
+}
+
+void ParticleSystem::setPositionType(PositionType type) {
+    if (type == config_.positionType) return;
+    config_.positionType = type;
+    markDrawChanged();
+}
+
+void ParticleSystem::appendContentState(std::vector<uint64_t>& out) const {
+    if (texture_) out.push_back(texture_->version());
 }
 
 std::string ParticleSystem::getPictureName() const {
@@ -419,6 +429,7 @@ void ParticleSystem::resetSystem() {
     active_ = true;
     elapsed_ = 0.f;
     emitCounter_ = 0.f;
+    if (!particles_.empty()) markDrawChanged();
     particles_.clear();
 }
 
@@ -510,6 +521,9 @@ void ParticleSystem::emitParticle(Vec2 origin) {
 
 void ParticleSystem::update(float dt) {
     const size_t total = static_cast<size_t>(std::max(config_.maxParticles, 0));
+    // Live particles move, fade and die on every update: the picture changes while there are
+    // any, and once more when the last one goes.
+    const bool hadParticles = !particles_.empty();
     if (active_ && emissionRate_ > 0.f) {
         float interval = 1.f / emissionRate_;
         if (particles_.size() < total) emitCounter_ += dt;
@@ -554,6 +568,7 @@ void ParticleSystem::update(float dt) {
         ++kept;
     }
     particles_.resize(kept);
+    if (hadParticles || !particles_.empty()) markDrawChanged();
 
     if (autoRemoveOnFinish_ && isFinished() && getParent()) {
         unscheduleUpdate();

@@ -130,7 +130,8 @@ class ParticleSystem : public Node {
     float getDuration() const { return config_.duration; }
     void setDuration(float seconds) { config_.duration = seconds; }
     PositionType getPositionType() const { return config_.positionType; }
-    void setPositionType(PositionType type) { config_.positionType = type; }
+    // Live particles are drawn in the space of the new type from now on.
+    void setPositionType(PositionType type);
     EmitterMode getEmitterMode() const { return config_.emitterMode; }
     Vec2 getSourcePosition() const { return config_.sourcePosition; }
     void setSourcePosition(Vec2 p) { config_.sourcePosition = p; }
@@ -148,6 +149,8 @@ class ParticleSystem : public Node {
 
   protected:
     ParticleSystem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+    // The texture's pixel version.
+    void appendContentState(std::vector<uint64_t>& out) const override;
 
   private:
     struct Particle {

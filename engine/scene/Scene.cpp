@@ -5,13 +5,9 @@
 namespace engine {
 
 Scene* Scene::create() {
-    Scene* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    NewRef<Scene> scene(new Scene());
+    if (!scene->init()) return nullptr;
+    return scene.autorelease();
 }
 
 bool Scene::init() {

@@ -50,13 +50,9 @@ void applyTopClip(pixman_image_t* image) {
 }  // namespace
 
 ScrollView* ScrollView::create(Size viewSize, Node* container) {
-    ScrollView* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    NewRef<ScrollView> view(new ScrollView());
+    if (!view->initWithViewSize(viewSize, container)) return nullptr;
+    return view.autorelease();
 }
 
 bool ScrollView::initWithViewSize(Size viewSize, Node* container) {

@@ -75,7 +75,11 @@ class ScrollView : public Layer {
     // Turning touch off mid-touch ends the touch's dragging.
     void setTouchEnabled(bool on);
     bool isClippingToBounds() const { return clipping_; }
-    void setClippingToBounds(bool on) { clipping_ = on; }
+    void setClippingToBounds(bool on) {
+        if (on == clipping_) return;
+        clipping_ = on;
+        markDrawChanged();
+    }
 
     ScrollViewDelegate* getDelegate() const;
     // Not owned. A delegate that is also a Ref is held weakly: once it is destroyed the view

@@ -28,17 +28,12 @@ SkeletonAnimation* SkeletonAnimation::createWithFiles(const std::string& jsonFil
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithData(std::shared_ptr<const SkeletonData> data) {
-    SkeletonAnimation* node = new SkeletonAnimation();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    // Pooled first: when the pose below cannot allocate, the pool still frees the node.
-    node->autorelease();
+    NewRef<SkeletonAnimation> node(new SkeletonAnimation());
+    if (!node->init()) return nullptr;
     node->data_ = std::move(data);
     if (node->data_) node->sourceName_ = node->data_->sourceName();
     node->setToSetupPose();
-    return node;
+    return node.autorelease();
 }
 
 const AnimationData* SkeletonAnimation::lookUp(int trackIndex, const std::string& name) const {
@@ -111,7 +106,15 @@ std::string SkeletonAnimation::getCurrentAnimationName(int trackIndex) const {
 void SkeletonAnimation::setToSetupPose() {
     if (!data_) return;
     pose_ = data_->setupPose();
-    data_->computeWorldTransforms(pose_, world_);
+    updateWorld();
+}
+
+void SkeletonAnimation::updateWorld() {
+    nextWorld_ = world_;  // bones the pose does not reach keep their transforms
+    data_->computeWorldTransforms(pose_, nextWorld_);
+    if (nextWorld_ == world_) return;
+    world_.swap(nextWorld_);
+    markDrawChanged();
 }
 
 AffineTransform SkeletonAnimation::getBoneWorldTransform(const std::string& boneName) const {
@@ -190,7 +193,7 @@ void SkeletonAnimation::applyPose() {
     double duration = current_.animation->duration;
     float t = static_cast<float>(std::clamp(time_, 0.0, duration));
     data_->applyAnimation(*current_.animation, t, pose_);
-    data_->computeWorldTransforms(pose_, world_);
+    updateWorld();
 }
 
 void SkeletonAnimation::draw(Compositor& compositor, const AffineTransform& nodeToTarget,
@@ -204,6 +207,15 @@ void SkeletonAnimation::draw(Compositor& compositor, const AffineTransform& node
         if (bone >= world_.size()) continue;
         compositor.drawTexture(*att.texture, nodeToTarget * world_[bone] * att.texelToBone,
                                att.region.pageRect(), opacity, color);
+    }
+}
+
+void SkeletonAnimation::appendContentState(std::vector<uint64_t>& out) const {
+    if (!data_) return;
+    for (const SlotData& slot : data_->slots()) {
+        if (slot.setupAttachment < 0) continue;
+        const RegionAttachment& att = slot.attachments[static_cast<size_t>(slot.setupAttachment)];
+        if (att.texture) out.push_back(att.texture->version());
     }
 }
 

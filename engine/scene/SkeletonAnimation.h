@@ -68,6 +68,8 @@ class SkeletonAnimation : public Node {
 
   protected:
     SkeletonAnimation() = default;
+    // The versions of the atlas pages' pixels.
+    void appendContentState(std::vector<uint64_t>& out) const override;
 
   private:
     struct Entry {
@@ -81,11 +83,14 @@ class SkeletonAnimation : public Node {
     void start(const Entry& entry);
     void advance(double dt);
     void applyPose();
+    // Works out the bones' transforms for pose_; a pose that moved a bone is a new picture.
+    void updateWorld();
 
     std::shared_ptr<const SkeletonData> data_;
     std::string sourceName_;
     std::vector<BonePose> pose_;
     std::vector<AffineTransform> world_;
+    std::vector<AffineTransform> nextWorld_;  // updateWorld's scratch
 
     Entry current_;
     bool hasCurrent_ = false;

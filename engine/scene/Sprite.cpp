@@ -16,13 +16,9 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, PixelRect rect) {
-    Sprite* sprite = new Sprite();
-    if (!sprite->initWithTexture(texture, rect)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    NewRef<Sprite> sprite(new Sprite());
+    if (!sprite->initWithTexture(texture, rect)) return nullptr;
+    return sprite.autorelease();
 }
 
 Sprite* Sprite::create() {
@@ -30,13 +26,19 @@ Sprite* Sprite::create() {
 }
 
 bool Sprite::initWithTexture(Texture* texture, PixelRect rect) {
-    texture_ = texture;
+    if (texture != texture_.get()) {
+        texture_ = texture;
+        markDrawChanged();
+    }
     setTextureRect(rect);
     return true;
 }
 
 void Sprite::setTexture(Texture* texture) {
-    texture_ = texture;
+    if (texture != texture_.get()) {
+        texture_ = texture;
+        markDrawChanged();
+    }
     setTextureRect(texture ? PixelRect{0, 0, texture->width(), texture->height()} : PixelRect{});
 }
 
@@ -45,10 +47,29 @@ void Sprite::setTexture(const std::string& pictureFile) {
 }
 
 void Sprite::setTextureRect(PixelRect rect) {
-    rect_ = rect;
+    if (rect.x != rect_.x || rect.y != rect_.y || rect.w != rect_.w || rect.h != rect_.h) {
+        rect_ = rect;
+        markDrawChanged();
+    }
     float density = texture_ ? texture_->density() : 1.f;
     setContentSize(
         Size(static_cast<float>(rect.w) / density, static_cast<float>(rect.h) / density));
+}
+
+void Sprite::setFlippedX(bool flip) {
+    if (flip == flipX_) return;
+    flipX_ = flip;
+    markDrawChanged();
+}
+
+void Sprite::setFlippedY(bool flip) {
+    if (flip == flipY_) return;
+    flipY_ = flip;
+    markDrawChanged();
+}
+
+void Sprite::appendContentState(std::vector<uint64_t>& out) const {
+    if (texture_) out.push_back(texture_->version());
 }
 
 std::string Sprite::getPictureName() const {

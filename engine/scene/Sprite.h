@@ -10,7 +10,7 @@
 namespace engine {
 
 class Sprite : public Node {
-public:
+  public:
     // A missing picture still gives a sprite, with an empty texture (the cache logs the file).
     static Sprite* create(const std::string& pictureFile);
     static Sprite* createWithTexture(Texture* texture);
@@ -28,17 +28,19 @@ public:
 
     bool isFlippedX() const { return flipX_; }
     bool isFlippedY() const { return flipY_; }
-    void setFlippedX(bool flip) { flipX_ = flip; }
-    void setFlippedY(bool flip) { flipY_ = flip; }
+    void setFlippedX(bool flip);
+    void setFlippedY(bool flip);
 
     std::string getPictureName() const override;
     void draw(Compositor& compositor, const AffineTransform& nodeToTarget, uint8_t opacity,
               Color3B color) override;
 
-protected:
+  protected:
     Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+    // The texture's pixel version.
+    void appendContentState(std::vector<uint64_t>& out) const override;
 
-private:
+  private:
     RefPtr<Texture> texture_;
     PixelRect rect_;
     bool flipX_ = false;

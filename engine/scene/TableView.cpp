@@ -13,14 +13,10 @@ constexpr ssize_t kMaxCells = 1 << 20;
 }  // namespace
 
 TableView* TableView::create(TableViewDataSource* dataSource, Size viewSize, Node* container) {
-    TableView* table = new TableView();
-    if (!table->initWithViewSize(viewSize, container)) {
-        delete table;
-        return nullptr;
-    }
+    NewRef<TableView> table(new TableView());
+    if (!table->initWithViewSize(viewSize, container)) return nullptr;
     table->setDataSource(dataSource);
-    table->autorelease();
-    return table;
+    return table.autorelease();
 }
 
 bool TableView::initWithViewSize(Size viewSize, Node* container) {

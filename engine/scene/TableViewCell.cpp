@@ -3,13 +3,9 @@
 namespace engine {
 
 TableViewCell* TableViewCell::create() {
-    TableViewCell* cell = new TableViewCell();
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    NewRef<TableViewCell> cell(new TableViewCell());
+    if (!cell->init()) return nullptr;
+    return cell.autorelease();
 }
 
 }  // namespace engine

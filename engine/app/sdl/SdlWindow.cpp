@@ -104,6 +104,18 @@ bool SdlWindow::pollEvents(bool deliverInput) {
                     dispatcher->keyReleased(KeyCode::Back);
                 break;
             case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        needsPresent_ = true;  // the window's picture is to be drawn again
+                        break;
+                    default:
+                        break;
+                }
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onBackground) onBackground();
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED && onForeground) onForeground();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
@@ -121,7 +133,16 @@ bool SdlWindow::pollEvents(bool deliverInput) {
 void SdlWindow::present(const Texture& frame) {
     pixman_image_t* img = frame.pixmanImage();
     if (!img || frame.width() != frameW_ || frame.height() != frameH_) return;
-    SDL_UpdateTexture(texture_, nullptr, pixman_image_get_data(img), pixman_image_get_stride(img));
+    const bool sameFrame = shown_.get() == &frame && shownVersion_ == frame.version();
+    if (sameFrame && !needsPresent_) return;
+    needsPresent_ = false;
+    if (!sameFrame) {
+        SDL_UpdateTexture(texture_, nullptr, pixman_image_get_data(img),
+                          pixman_image_get_stride(img));
+        // The texture is not changed through this handle; it only tells when it is gone.
+        shown_ = const_cast<Texture*>(&frame);
+        shownVersion_ = frame.version();
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -131,6 +152,7 @@ void SdlWindow::present(const Texture& frame) {
 Image SdlWindow::capture(const Texture& frame) {
     // Read what the window really shows, so a shot of a window run can be compared with a
     // headless one. When the window is scaled, read the frame at its own size instead.
+    present(frame);  // the window shows this frame, however recently it was drawn
     Image out(frameW_, frameH_);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);

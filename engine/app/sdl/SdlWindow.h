@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/app/Frontend.h"
+#include "engine/core/RefPtr.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -20,8 +21,11 @@ class SdlWindow : public Frontend {
     bool open(const std::string& title, int width, int height, std::string& error);
 
     bool pollEvents(bool deliverInput) override;
+    // Uploads and shows the frame, unless it is the frame last shown, unchanged since, and the
+    // window has not asked for its picture again.
     void present(const Texture& frame) override;
     bool showsFrames() const override { return true; }
+    bool needsPresent() const override { return needsPresent_; }
     Image capture(const Texture& frame) override;
 
     // Called when the window is minimised and restored (the app going to the background and
@@ -38,6 +42,10 @@ class SdlWindow : public Frontend {
     SDL_Texture* texture_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
     bool mouseDown_ = false;
+    // The frame last uploaded, and its version then.
+    WeakPtr<Texture> shown_;
+    unsigned shownVersion_ = 0;
+    bool needsPresent_ = true;
 };
 
 }  // namespace engine
