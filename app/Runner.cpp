@@ -125,7 +125,9 @@ bool Runner::run(const Command& cmd, std::string& error) {
             std::string tmp = path + ".part";
             {
                 std::ofstream out(tmp);
-                out << makeDump(options_.dump).dump(1) << "\n";
+                out << makeDump(options_.dump)
+                           .dump(1, ' ', false, nlohmann::json::error_handler_t::replace)
+                    << "\n";
                 if (!out) {
                     error = path + ": " + std::strerror(errno);
                     return false;

@@ -10,6 +10,7 @@
 #include "services/GameReaderManager.h"
 #include "services/GameSoundManager.h"
 #include "shell/GameMain.h"
+#include "shell/GameScene.h"
 
 using engine::Node;
 using engine::Sprite;
@@ -27,6 +28,14 @@ bool contains(const std::string& name, const char* part) {
 Node* characterNode() {
     GameMain* main = GameMain::gameMainInstance.get();
     return main ? main->getUINode() : nullptr;
+}
+
+// A workshop room whose girl's layout did not load (its reader has said why).
+bool layoutFailed() {
+    GameMain* main = GameMain::gameMainInstance.get();
+    const int house = GameScene::_houseIndex;
+    return main && !main->getUINode() &&
+           (house == HOUSE_SPA || house == HOUSE_MAKEUP || house == HOUSE_DRESSUP);
 }
 
 // Tools whose drag icon is a picture of its own rather than a copy of the tool.
@@ -354,7 +363,7 @@ void GameDropMediator::initMianmo(const std::string& nodeName, const std::string
         DrawImageManager* paint = DrawImageManager::getInstance();
         paint->setDrawImage(sprite, canvas, source, mode, radius, lineFill);
         paint->onBeganTouch(sprite->convertToNodeSpace(touch->getLocation()));
-    } else {
+    } else if (!layoutFailed()) {
         engine::logOnce("GameDropMediator: no sprite \"" + nodeName +
                         "\" in the girl's layout; nothing is painted");
     }
@@ -366,8 +375,9 @@ void GameDropMediator::initTumo(Sprite* sprite, const std::string& canvas,
                                 const std::string& source, DRAWTYPE mode, int radius, bool lineFill,
                                 engine::Touch* touch) {
     if (!sprite) {
-        engine::logOnce("GameDropMediator: no face layer for canvas \"" + canvas +
-                        "\" in the girl's layout; nothing is painted");
+        if (!layoutFailed())
+            engine::logOnce("GameDropMediator: no face layer for canvas \"" + canvas +
+                            "\" in the girl's layout; nothing is painted");
         return;
     }
     DrawImageManager* paint = DrawImageManager::getInstance();

@@ -4,13 +4,9 @@ GameListIconMediator::ListClickHandler GameListIconMediator::makeUpListClick;
 GameListIconMediator::ListClickHandler GameListIconMediator::dressUpListClick;
 
 GameListIconMediator* GameListIconMediator::create() {
-    auto* cell = new GameListIconMediator();
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    engine::NewRef<GameListIconMediator> cell(new GameListIconMediator());
+    if (!cell->init()) return nullptr;
+    return cell.autorelease();
 }
 
 GameListIconMediator* GameListIconMediator::initSprite(int index, engine::Sprite* sprite,

@@ -9,13 +9,9 @@ using engine::TableView;
 using engine::TableViewCell;
 
 ListMediator* ListMediator::create() {
-    auto* list = new ListMediator();
-    if (!list->init()) {
-        delete list;
-        return nullptr;
-    }
-    list->autorelease();
-    return list;
+    engine::NewRef<ListMediator> list(new ListMediator());
+    if (!list->init()) return nullptr;
+    return list.autorelease();
 }
 
 void ListMediator::setListView(const std::vector<ListIconMediator*>& items, bool isVertical,

@@ -108,13 +108,9 @@ MenuLayer::MenuLayer() : winSize_(engine::Director::getInstance()->getWinSize())
 }
 
 MenuLayer* MenuLayer::create() {
-    auto* layer = new MenuLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    engine::NewRef<MenuLayer> layer(new MenuLayer());
+    if (!layer->init()) return nullptr;
+    return layer.autorelease();
 }
 
 bool MenuLayer::menuButton(engine::Touch* touch, bool closeIfOpen, bool withPartner, bool withMap) {

@@ -27,13 +27,9 @@ const Background kBackgrounds[] = {
 
 GameBGLayer* GameBGLayer::create(int houseIndex) {
     _houseIndex = houseIndex;
-    auto* layer = new GameBGLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    engine::NewRef<GameBGLayer> layer(new GameBGLayer());
+    if (!layer->init()) return nullptr;
+    return layer.autorelease();
 }
 
 bool GameBGLayer::init() {

@@ -3,13 +3,9 @@
 engine::WeakPtr<GameEffectLayer> GameEffectLayer::_s_instance;
 
 GameEffectLayer* GameEffectLayer::create() {
-    auto* layer = new GameEffectLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    engine::NewRef<GameEffectLayer> layer(new GameEffectLayer());
+    if (!layer->init()) return nullptr;
+    return layer.autorelease();
 }
 
 GameEffectLayer* GameEffectLayer::getInstance() {

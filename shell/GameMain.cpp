@@ -7,13 +7,9 @@
 engine::WeakPtr<GameMain> GameMain::gameMainInstance;
 
 GameMain* GameMain::create() {
-    auto* layer = new GameMain();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    engine::NewRef<GameMain> layer(new GameMain());
+    if (!layer->init()) return nullptr;
+    return layer.autorelease();
 }
 
 bool GameMain::init() {

@@ -16,13 +16,9 @@ engine::Scene* LogoMediator::createScene() {
 }
 
 LogoMediator* LogoMediator::create() {
-    auto* layer = new LogoMediator();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    engine::NewRef<LogoMediator> layer(new LogoMediator());
+    if (!layer->init()) return nullptr;
+    return layer.autorelease();
 }
 
 void LogoMediator::onEnter() {

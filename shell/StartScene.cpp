@@ -36,13 +36,9 @@ Scene* StartScene::createScene(bool isNoStart) {
 }
 
 StartScene* StartScene::create() {
-    auto* layer = new StartScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    engine::NewRef<StartScene> layer(new StartScene());
+    if (!layer->init()) return nullptr;
+    return layer.autorelease();
 }
 
 bool StartScene::init() {

@@ -349,11 +349,12 @@ Texture* loadParticleTexture(const PlistValue& dict, const std::string& particle
 
 // ---------------------------------------------------------------- creation
 
+// A broken file is reported once: rooms make the same effect again and again.
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     PlistValue dict;
     std::string error;
     if (!readPlistFile(plistFile, dict, &error)) {
-        logLine(error);
+        logOnce(error);
         return nullptr;
     }
     return createWithDictionary(dict, plistFile);
@@ -364,12 +365,12 @@ ParticleSystem* ParticleSystem::createWithDictionary(const PlistValue& dict,
     ParticleConfig config;
     std::string error;
     if (!readParticleConfig(dict, nameForErrors, config, &error)) {
-        logLine(error);
+        logOnce(error);
         return nullptr;
     }
     Texture* texture = loadParticleTexture(dict, nameForErrors, &error);
     if (!texture) {
-        logLine(error);
+        logOnce(error);
         return nullptr;
     }
     return createWithConfig(config, texture);

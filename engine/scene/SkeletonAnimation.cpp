@@ -21,9 +21,13 @@ SkeletonAnimation* SkeletonAnimation::createWithFiles(const std::string& jsonFil
     std::shared_ptr<const SkeletonData> data;
     std::shared_ptr<const Atlas> atlas = Atlas::loadFile(atlasFile, &error);
     if (atlas) data = SkeletonData::loadFile(jsonFile, atlas, scale, &error);
-    if (!data) log("%s", error.c_str());
+    // Once per fault: the street builds its figure again on every visit.
+    if (!data) logOnce(error);
     SkeletonAnimation* node = createWithData(data);
-    if (node) node->sourceName_ = jsonFile;
+    if (node) {
+        node->sourceName_ = jsonFile;
+        node->filesFailed_ = !data;
+    }
     return node;
 }
 
@@ -38,8 +42,10 @@ SkeletonAnimation* SkeletonAnimation::createWithData(std::shared_ptr<const Skele
 
 const AnimationData* SkeletonAnimation::lookUp(int trackIndex, const std::string& name) const {
     if (!data_) {
-        logOnce("SkeletonAnimation \"" + sourceName_ + "\": no skeleton loaded, cannot play \"" +
-                name + "\"");
+        // Files that did not load have been reported with the reason; playing them is silent.
+        if (!filesFailed_)
+            logOnce("SkeletonAnimation \"" + sourceName_ +
+                    "\": no skeleton loaded, cannot play \"" + name + "\"");
         return nullptr;
     }
     if (trackIndex != 0) {

@@ -88,6 +88,7 @@ class SkeletonAnimation : public Node {
 
     std::shared_ptr<const SkeletonData> data_;
     std::string sourceName_;
+    bool filesFailed_ = false;  // createWithFiles could not load them (and said why)
     std::vector<BonePose> pose_;
     std::vector<AffineTransform> world_;
     std::vector<AffineTransform> nextWorld_;  // updateWorld's scratch

@@ -55,13 +55,9 @@ void slideIn(Node* child, float seconds) {
 }  // namespace
 
 DressUpMediator* DressUpMediator::create() {
-    auto* room = new DressUpMediator();
-    if (!room->init()) {
-        delete room;
-        return nullptr;
-    }
-    room->autorelease();
-    return room;
+    engine::NewRef<DressUpMediator> room(new DressUpMediator());
+    if (!room->init()) return nullptr;
+    return room.autorelease();
 }
 
 void DressUpMediator::onEnter() {

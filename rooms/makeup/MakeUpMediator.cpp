@@ -10,13 +10,9 @@ engine::WeakPtr<MakeUpMediator> MakeUpMediator::makeupMediatorInstance;
 engine::WeakPtr<engine::Node> MakeUpMediator::_node;
 
 MakeUpMediator* MakeUpMediator::create() {
-    auto* room = new MakeUpMediator();
-    if (!room->init()) {
-        delete room;
-        return nullptr;
-    }
-    room->autorelease();
-    return room;
+    engine::NewRef<MakeUpMediator> room(new MakeUpMediator());
+    if (!room->init()) return nullptr;
+    return room.autorelease();
 }
 
 void MakeUpMediator::onEnter() {

@@ -26,13 +26,9 @@ Sprite* picture(const char* file) {
 }  // namespace
 
 PrintScreen* PrintScreen::create() {
-    auto* screen = new PrintScreen();
-    if (!screen->init()) {
-        delete screen;
-        return nullptr;
-    }
-    screen->autorelease();
-    return screen;
+    engine::NewRef<PrintScreen> screen(new PrintScreen());
+    if (!screen->init()) return nullptr;
+    return screen.autorelease();
 }
 
 void PrintScreen::onEnter() {

@@ -76,13 +76,9 @@ engine::RepeatForever* twinkle(bool growFirst, float ss) {
 }  // namespace
 
 ShowMediator* ShowMediator::create() {
-    auto* stage = new ShowMediator();
-    if (!stage->init()) {
-        delete stage;
-        return nullptr;
-    }
-    stage->autorelease();
-    return stage;
+    engine::NewRef<ShowMediator> stage(new ShowMediator());
+    if (!stage->init()) return nullptr;
+    return stage.autorelease();
 }
 
 void ShowMediator::onEnter() {

@@ -28,13 +28,9 @@ const char* const kPaintedLayers[] = {"runchungao_touming.png", "erduorunfulu_to
 ButtonMediator::~ButtonMediator() = default;
 
 ButtonMediator* ButtonMediator::create() {
-    auto* room = new ButtonMediator();
-    if (!room->init()) {
-        delete room;
-        return nullptr;
-    }
-    room->autorelease();
-    return room;
+    engine::NewRef<ButtonMediator> room(new ButtonMediator());
+    if (!room->init()) return nullptr;
+    return room.autorelease();
 }
 
 void ButtonMediator::onEnter() {

@@ -23,11 +23,10 @@ namespace hosttest {
 class StandInRoom : public GameDropMediator {
   public:
     static StandInRoom* create(const RoomBuild& build) {
-        auto* room = new StandInRoom();
+        engine::NewRef<StandInRoom> room(new StandInRoom());
         room->init();
         room->build = build;
-        room->autorelease();
-        return room;
+        return room.autorelease();
     }
     int onEyelinerTaken() override {
         eyelinerDragged = true;
