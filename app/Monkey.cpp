@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/Runner.h"
+#include "app/ScreenQuery.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
@@ -19,8 +20,6 @@
 #include "host/HostBridge.h"
 #include "host/RecordingHost.h"
 #include "shell/GameScene.h"
-#include "shell/LogoMediator.h"
-#include "shell/StartScene.h"
 
 namespace runner {
 
@@ -33,7 +32,6 @@ using engine::Vec2;
 const char* const kMenuPictures[] = {"anniu3.png", "anniu4.png", "anniu5.png",  "anniu6.png",
                                      "anniu7.png", "anniu8.png", "anniu10.png", "map.png",
                                      "man.png",    "_man.png"};
-const char* const kPhotoClose = "print_close.png";
 
 // The rooms in the order the monkey visits them: house index and shop-marker tag.
 struct Room {
@@ -43,48 +41,10 @@ struct Room {
 const Room kRoomOrder[] = {
     {HOUSE_SPA, 69}, {HOUSE_MAKEUP, 70}, {HOUSE_DRESSUP, 71}, {HOUSE_SHOW, 72}};
 
-const char* houseName(int house) {
-    switch (house) {
-        case HOUSE_MAKEUP:
-            return "makeup";
-        case HOUSE_SPA:
-            return "spa";
-        case HOUSE_DRESSUP:
-            return "dressup";
-        case HOUSE_SHOW:
-            return "show";
-        case HOUSE_STREET:
-            return "street";
-    }
-    return "house?";
-}
-
 bool isMenuPicture(const std::string& picture) {
     for (const char* p : kMenuPictures)
         if (picture == p) return true;
     return false;
-}
-
-// A node's on-screen rectangle in window pixels, top-left origin (as in the dump).
-struct Box {
-    Node* node = nullptr;
-    float x = 0, y = 0, w = 0, h = 0;
-    float midX() const { return x + w * 0.5f; }
-    float midY() const { return y + h * 0.5f; }
-};
-
-Box boxOf(Node* node, float winHeight) {
-    engine::Size size = node->getContentSize();
-    engine::Rect world =
-        node->getNodeToWorldTransform().apply(engine::Rect(0, 0, size.width, size.height));
-    return {node, world.getMinX(), winHeight - world.getMaxY(), world.size.width,
-            world.size.height};
-}
-
-bool shownOnScreen(const Node* node) {
-    for (const Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node->getOpacity() > 0;
 }
 
 // FNV-1a over the bytes of values.
@@ -179,25 +139,7 @@ class Monkey {
         }
     }
 
-    std::string screen() const {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        if (!scene) return "none";
-        std::string base = "unknown";
-        bool photo = false;
-        for (Node* child : scene->getChildren()) {
-            if (dynamic_cast<LogoMediator*>(child))
-                base = "logo";
-            else if (dynamic_cast<StartScene*>(child))
-                base = "title";
-            else if (dynamic_cast<GameScene*>(child))
-                base = houseName(GameScene::_houseIndex);
-            else if (!find(child, [](Node* n) {
-                          return n->getPictureName() == kPhotoClose;
-                      }).empty())
-                photo = true;
-        }
-        return photo ? "photo" : base;
-    }
+    std::string screen() const { return screenName(); }
 
     bool isRoomOrStreet(const std::string& s) const {
         return s == "street" || s == "spa" || s == "makeup" || s == "dressup" || s == "show";
@@ -212,32 +154,13 @@ class Monkey {
 
     template <typename Pred>
     std::vector<Box> find(Node* root, Pred pred) const {
-        std::vector<Box> out;
-        if (!root) return out;
-        float winHeight = window().height;
-        std::vector<Node*> stack{root};
-        while (!stack.empty()) {
-            Node* n = stack.back();
-            stack.pop_back();
-            if (!n->isVisible()) continue;  // hides its whole subtree
-            if (pred(n) && shownOnScreen(n)) {
-                Box b = boxOf(n, winHeight);
-                if (b.w >= 2 && b.h >= 2 && onScreen(b)) out.push_back(b);
-            }
-            const auto& children = n->getChildren();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-        }
-        return out;
+        return findOnScreen(root, pred);
     }
     std::vector<Box> find(Node* root, const char* picture) const {
         return find(root, [picture](Node* n) { return n->getPictureName() == picture; });
     }
     std::vector<Box> findInScene(const char* picture) const {
         return find(engine::Director::getInstance()->getRunningScene(), picture);
-    }
-    bool onScreen(const Box& b) const {
-        engine::Size win = window();
-        return b.midX() >= 0 && b.midY() >= 0 && b.midX() < win.width && b.midY() < win.height;
     }
 
     // Pictures a child would touch: visible, on screen, smaller than half the window, neither the
@@ -521,12 +444,6 @@ class Monkey {
             return true;
         }
         return false;
-    }
-
-    void collectByName(Node* node, const char* name, int tag, std::vector<Node*>& out) const {
-        if (!node) return;
-        if (node->getName() == name && node->getTag() == tag) out.push_back(node);
-        for (Node* child : node->getChildren()) collectByName(child, name, tag, out);
     }
 
     // ------------------------------------------------------------------ bookkeeping

@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace runner {
 
 const char* usage() {
     return "usage: salon [--headless] [--size WxH] [--seed N] [--assets DIR] [--script FILE] "
            "[--out DIR]\n"
-           "             [--simulate-ads] [--monkey N]\n";
+           "             [--simulate-ads] [--monkey N] [--round-trips N] [--picture-budget MB]\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -61,6 +62,19 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.monkey = n;
+        } else if (a == "--round-trips" || a == "--picture-budget") {
+            const char* v = value(a.c_str());
+            if (!v) return std::nullopt;
+            const bool trips = a == "--round-trips";
+            const long lo = trips ? 1 : 0, hi = trips ? 1000000 : 4096;
+            char* end = nullptr;
+            long n = std::strtol(v, &end, 10);
+            if (*end != '\0' || end == v || n < lo || n > hi) {
+                error = a + " must be a number from " + std::to_string(lo) + " to " +
+                        std::to_string(hi) + ", got \"" + v + "\"";
+                return std::nullopt;
+            }
+            (trips ? o.roundTrips : o.pictureBudgetMB) = n;
         } else if (a == "--assets" || a == "--script" || a == "--out") {
             const char* v = value(a.c_str());
             if (!v) return std::nullopt;

@@ -17,6 +17,12 @@ struct Options {
     bool simulateAds = false;
     // --monkey N: play N random events headless (app/Monkey.h) instead of a script.
     long monkey = 0;
+    // --round-trips N: go from the street to every room and back N times headless, printing
+    // resident memory (app/RoundTrips.h).
+    long roundTrips = 0;
+    // --picture-budget MB: bytes of pictures nothing shows that the texture cache keeps; -1 is
+    // the cache's own default.
+    long pictureBudgetMB = -1;
 };
 
 // Returns nothing and sets error on a bad argument.

@@ -1,4 +1,6 @@
 // build/salon: the desktop game, and the headless runner that tests drive through scripts.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include "app/GameBoot.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
+#include "app/RoundTrips.h"
 #include "app/Runner.h"
 #include "engine/app/Director.h"
 #include "engine/app/sdl/SdlDialog.h"
@@ -63,6 +66,13 @@ void playInteractive(engine::SdlWindow& window, runner::Runner& runner, const bo
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef M_MMAP_THRESHOLD
+    // Pictures come and go as the texture cache trims. After the first large free, glibc would
+    // raise its mmap threshold and serve later pictures from the heap, where freed ones stay
+    // resident as holes; a fixed threshold keeps every block of 1 MiB or more in a mapping of
+    // its own, handed back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     std::string error;
     std::optional<runner::Options> options = runner::parseOptions(argc, argv, error);
     if (!options) {
@@ -71,8 +81,9 @@ int main(int argc, char** argv) {
         return error.empty() ? 0 : 2;
     }
 
-    if (options->monkey > 0 && !options->script.empty()) {
-        std::fprintf(stderr, "salon: --monkey and --script cannot be used together\n");
+    if ((options->monkey > 0) + (options->roundTrips > 0) + !options->script.empty() > 1) {
+        std::fprintf(stderr,
+                     "salon: --monkey, --round-trips and --script cannot be used together\n");
         return 2;
     }
     std::optional<runner::Script> script;
@@ -95,6 +106,9 @@ int main(int argc, char** argv) {
     const std::string assetRoot =
         options->assets.empty() ? defaultAssetFolder(argv[0]) : options->assets;
     engine::TextureCache::instance().setAssetRoot(assetRoot);
+    if (options->pictureBudgetMB >= 0)
+        engine::TextureCache::instance().setUnusedBudget(
+            static_cast<size_t>(options->pictureBudgetMB) << 20);
     engine::Director* director = engine::Director::getInstance();
     director->setWinSize(
         engine::Size(static_cast<float>(options->width), static_cast<float>(options->height)));
@@ -124,7 +138,7 @@ int main(int argc, char** argv) {
     // Any scripted or monkey run uses the recording host, so it never waits on a dialog.
     bool quitRequested = false;
     GameBoot boot;
-    if (options->headless || script || options->monkey > 0) {
+    if (options->headless || script || options->monkey > 0 || options->roundTrips > 0) {
         boot = startHeadlessGame(options->out);
     } else {
         DesktopHost::Config config;
@@ -156,6 +170,15 @@ int main(int argc, char** argv) {
         std::fputs(summary.text().c_str(), stdout);
         std::fflush(stdout);
         if (summary.stuck) status = 1;
+    } else if (options->roundTrips > 0) {
+        runner::RoundTripOptions tripOptions;
+        tripOptions.trips = options->roundTrips;
+        tripOptions.seed = options->seed;
+        tripOptions.print = [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
+        if (!runner::runRoundTrips(runner, tripOptions).ok) status = 1;
     } else if (script) {
         if (!runner.play(*script, error)) {
             std::fprintf(stderr, "salon: %s:%s\n", options->script.c_str(), error.c_str());

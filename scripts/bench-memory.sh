@@ -9,8 +9,9 @@
 # menu and close it, and go back to the street with the map button (the show stage has none:
 # its menu's home button leads to the title, and start leads back to the street). A shop whose
 # marker or room is missing is left out with a note. The finished script is then run once
-# under /usr/bin/time -v (peak resident memory) and once under strace (every picture file
-# opened, with a count).
+# under /usr/bin/time -v (peak resident memory), once under strace (every picture file opened,
+# with a count) and once under ltrace (every PNG decode). SALON_ARGS adds arguments to those
+# three runs (for example "--picture-budget 0" to try another texture cache budget).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -168,12 +169,14 @@ print("play-through: %d lines, %s of game time" % (
 PY
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+# shellcheck disable=SC2086
 /usr/bin/time -v "$salon" --headless --size "$size" --seed 1 --script "$work/play.script" \
-  --out "$work/out" 2>"$work/time.txt" >/dev/null
+  --out "$work/out" ${SALON_ARGS:-} 2>"$work/time.txt" >/dev/null
 grep -E "Maximum resident set size|Elapsed \(wall clock\)" "$work/time.txt"
 if command -v strace >/dev/null; then
+  # shellcheck disable=SC2086
   strace -f -e trace=openat -o "$work/strace.txt" "$salon" --headless --size "$size" --seed 1 \
-    --script "$work/play.script" --out "$work/out" >/dev/null 2>&1
+    --script "$work/play.script" --out "$work/out" ${SALON_ARGS:-} >/dev/null 2>&1
   grep -v ENOENT "$work/strace.txt" | grep -o '"[^"]*\.png"' | grep -v '/out/' |
     sed 's|.*/||; s|"||g' | sort | uniq -c | sort -rn >"$work/opens.txt"
   echo "picture files opened: $(wc -l <"$work/opens.txt"), reads: $(awk '{s+=$1} END {print s}' "$work/opens.txt")"
@@ -181,8 +184,9 @@ if command -v strace >/dev/null; then
   awk '$1 > 1' "$work/opens.txt" | head -20
 fi
 if command -v ltrace >/dev/null; then
+  # shellcheck disable=SC2086
   ltrace -c -e png_read_info -o "$work/ltrace.txt" "$salon" --headless --size "$size" --seed 1 \
-    --script "$work/play.script" --out "$work/out" >/dev/null 2>&1 || true
+    --script "$work/play.script" --out "$work/out" ${SALON_ARGS:-} >/dev/null 2>&1 || true
   echo "PNG decodes (png_read_info calls): $(awk '/png_read_info/ {print $4}' "$work/ltrace.txt")"
 fi
 if [ -n "${KEEP_SCRIPT:-}" ]; then cp "$work/play.script" "$KEEP_SCRIPT"; fi

@@ -5,6 +5,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextureCache.h"
 #include "framework/GameOther.h"
 #include "framework/MenuLayer.h"
 #include "services/ADManager.h"
@@ -68,6 +69,7 @@ bool GameScene::init() {
 
 void GameScene::initRoomContent() {
     const int house = _houseIndex;
+    trimPicturesBeforeBuild(house);
     const HouseSetup* setup = houseSetup(house);
     if (!setup)
         engine::log("GameScene: house index %d is not a house; its layers stay empty", house);
@@ -102,6 +104,37 @@ void GameScene::initRoomContent() {
         addChild(effects, 0, TAG_EFFECT_LAYER);
 
     ready_ = true;
+    trimPicturesAfterBuild(house);
+}
+
+void GameScene::trimPicturesBeforeBuild(int house) {
+    // What is shown now (the house being left, or the title) still holds its pictures: its
+    // nodes go when the action that rebuilds us is over or the replaced scene is released, and
+    // its pictures then join the unused ones. So that they fit in the budget beside the others,
+    // the unused pictures are cut down now to what the budget leaves beside them, before the
+    // next house decodes its own. The pictures the next house showed last time are spared: it
+    // is about to ask for them again.
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    const size_t leaving = cache.bytesInUse();
+    const size_t budget = cache.unusedBudget();
+    cache.trimUnused(leaving < budget ? budget - leaving : 0, housePictures()[house]);
+}
+
+void GameScene::trimPicturesAfterBuild(int house) {
+    // At the start of the next tick the pool has drained and the old house or scene is gone;
+    // its pictures are held by the cache alone and are trimmed to the budget, before any timer,
+    // action or frame, so no one holds a bare picture pointer. The pictures the new house shows
+    // by then are remembered for its next build.
+    engine::Director::getInstance()->runOnMainThread([house] {
+        engine::TextureCache& cache = engine::TextureCache::instance();
+        cache.trimUnused();
+        housePictures()[house] = cache.namesInUse();
+    });
+}
+
+std::map<int, std::vector<std::string>>& GameScene::housePictures() {
+    static auto* pictures = new std::map<int, std::vector<std::string>>();
+    return *pictures;
 }
 
 void GameScene::createMenuLayer(bool withPartner, bool withMap) {

@@ -4,11 +4,16 @@
 // background (1111), the main holder with the girl's layout (1112), the room's controller
 // (1113), the menu (1114) and an empty effect layer on top (1115). Moving between the street
 // and a room keeps the scene: setLoading shows "loading.png" for 0.2 s, then the host removes
-// its five layers and builds them again for the next house.
+// its five layers and builds them again for the next house. Around every build the texture
+// cache lets go of pictures nothing shows any more, down to its budget.
 //
 // The class statics point at the host that built itself last and read empty once it is
 // destroyed, so a late call-back (the banner report on the title screen) finds nothing.
 #pragma once
+
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
@@ -80,6 +85,14 @@ class GameScene : public engine::Layer {
     GameScene() = default;
 
   private:
+    // Pictures that only the texture cache holds are let go down to its budget around every
+    // build (see TextureCache::trimUnused): before it, sparing what the house showed last time,
+    // and at the start of the next tick, once the previous house is gone.
+    static void trimPicturesBeforeBuild(int house);
+    static void trimPicturesAfterBuild(int house);
+    // The pictures each house showed after its last build.
+    static std::map<int, std::vector<std::string>>& housePictures();
+
     engine::WeakPtr<GameBGLayer> bgLayer_;
     bool ready_ = false;
     bool menuPartner_ = false;

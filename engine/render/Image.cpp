@@ -20,6 +20,8 @@ namespace {
 // Larger pictures are refused before any pixel memory is reserved: a corrupt header must not
 // make us allocate gigabytes.
 constexpr int kMaxSide = 16384;
+// The most bytes deflate can produce from one byte of its stream.
+constexpr uint64_t kDeflateMaxRatio = 1032;
 // No picture file of the game comes close; anything bigger is not one of ours.
 constexpr off_t kMaxFileBytes = off_t(512) << 20;
 
@@ -91,6 +93,24 @@ bool decodeToRgba(MemoryReader& reader, DecodedPixels& out) {
         char text[120];
         std::snprintf(text, sizeof text, "picture is %u x %u pixels, more than %d per side",
                       static_cast<unsigned>(width), static_cast<unsigned>(height), kMaxSide);
+        png_error(png, text);
+    }
+
+    // The pixels come out of a zlib stream inside the rest of the file, and deflate produces at
+    // most 1032 bytes per byte of its stream (a match of 258 bytes in two bits). A header that
+    // claims more pixel data than that is a lie, refused before any pixel memory is reserved.
+    // The picture's data is at least its bits per pixel times its pixels; the file's remaining
+    // bytes (image data, later chunks and IEND) hold the stream and more.
+    const size_t remaining = reader.size - reader.pos;
+    const uint64_t leastData =
+        (static_cast<uint64_t>(width) * height * png_get_channels(png, info) * bitDepth + 7) / 8;
+    if (leastData / kDeflateMaxRatio > remaining) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "file is too short for a %u x %u picture (%zu bytes after the header, at "
+                      "least %llu needed)",
+                      static_cast<unsigned>(width), static_cast<unsigned>(height), remaining,
+                      static_cast<unsigned long long>(leastData / kDeflateMaxRatio));
         png_error(png, text);
     }
 

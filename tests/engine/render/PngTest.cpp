@@ -29,6 +29,15 @@ std::vector<uint8_t> smallPng() {
     return alphaRamp().encodePng();
 }
 
+// 69 bytes that claim 16384 x 16384 RGBA pixels (a fuzzer's find): header, a tiny image data
+// chunk, IEND.
+const std::vector<uint8_t> kHugeHeader = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+    0x44, 0x52, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x40, 0x00, 0x08, 0x06, 0x00, 0x00,
+    0x00, 0xa9, 0xc8, 0x10, 0x84, 0x00, 0x00, 0x00, 0x0c, 0x49, 0x44, 0x41, 0x54, 0x78,
+    0x9c, 0x63, 0x60, 0xa0, 0x3d, 0x00, 0x00, 0x00, 0x64, 0x00, 0x01, 0x86, 0x64, 0x3c,
+    0x35, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
 }  // namespace
 
 TEST(PngTest, RoundTripKeepsEveryByte) {
@@ -210,6 +219,11 @@ TEST(PngTest, BrokenFilesFailWithAReasonAndLeaveTheImageEmpty) {
         {"too wide", withIhdr(20000, 16), "picture is 20000 x 16 pixels, more than 16384 per side"},
         {"too tall", withIhdr(16, 16385), "picture is 16 x 16385 pixels, more than 16384 per side"},
         {"garbled image data", badDeflate, nullptr},
+        // Refused from the header, before a gigabyte of pixels is reserved: deflate cannot make
+        // a gigabyte out of 28 bytes.
+        {"claims far more pixels than the file can hold", kHugeHeader,
+         "file is too short for a 16384 x 16384 picture (28 bytes after the header, at least "
+         "1040447 needed)"},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -230,6 +244,39 @@ TEST(PngTest, BrokenFilesFailWithAReasonAndLeaveTheImageEmpty) {
         EXPECT_FALSE(img.loadPng(path, &fileError));
         EXPECT_TRUE(img.empty());
         EXPECT_EQ(fileError, path + ": " + error);
+    }
+}
+
+// The refusal above must never catch a real picture: pictures that compress as well as deflate
+// allows (one colour, one bit per pixel, interlaced or not) still decode.
+TEST(PngTest, PicturesThatCompressAsFarAsDeflateGoesStillDecode) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int side;
+        int bitsPerPixel;  // in the file
+    };
+    auto oneBit = [](int side, bool interlaced) {
+        RawPng r = rawPng(side, side, PNG_COLOR_TYPE_GRAY, 1);
+        r.interlaced = interlaced;
+        r.rows.assign(static_cast<size_t>(side) * ((side + 7) / 8), 0);
+        return writePng(r);
+    };
+    const Case cases[] = {
+        {"transparent RGBA", Image(2048, 2048).encodePng(), 2048, 32},
+        {"black, 1 bit", oneBit(4096, false), 4096, 1},
+        {"black, 1 bit, interlaced", oneBit(4096, true), 4096, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Close to the bound: more than 900 bytes of pixel data per byte of file.
+        const double dataBytes = static_cast<double>(c.side) * c.side * c.bitsPerPixel / 8;
+        EXPECT_GT(dataBytes / c.bytes.size(), 900.0) << c.bytes.size() << " bytes";
+        Image img;
+        std::string error;
+        ASSERT_TRUE(img.decodePng(c.bytes.data(), c.bytes.size(), &error)) << error;
+        EXPECT_EQ(img.width(), c.side);
+        EXPECT_EQ(img.height(), c.side);
     }
 }
 
