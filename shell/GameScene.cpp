@@ -52,13 +52,9 @@ engine::Scene* GameScene::createScene(int houseIndex, bool refresh) {
 }
 
 GameScene* GameScene::create() {
-    auto* host = new GameScene();
-    if (!host->init()) {
-        delete host;
-        return nullptr;
-    }
-    host->autorelease();
-    return host;
+    engine::NewRef<GameScene> host(new GameScene());
+    if (!host->init()) return nullptr;
+    return host.autorelease();
 }
 
 bool GameScene::init() {

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Image {
-public:
+  public:
     Image() = default;
     // A w x h picture of transparent black.
     Image(int width, int height);
@@ -31,14 +31,16 @@ public:
     // 4 bytes per pixel, width * 4 bytes per row, no padding.
     uint8_t* data() { return pixels_.data(); }
     const uint8_t* data() const { return pixels_.data(); }
-    uint8_t* pixel(int x, int y) { return pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4; }
+    uint8_t* pixel(int x, int y) {
+        return pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+    }
     const uint8_t* pixel(int x, int y) const {
         return pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
     }
     Color4B getPixel(int x, int y) const;
     void setPixel(int x, int y, Color4B c);
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
