@@ -8,8 +8,8 @@
 // and the canvas is reset untimed when every row has been painted, so each timed move paints as
 // it would in the game. For the shower the canvas is first covered with the mask.
 //
-// Beside them, "rows": the same moves with each touched row run copied (or blended) once and
-// then put into the texture, as a measure of what a move costs when no pixel is handled twice.
+// Beside them, "rowcopy": the same moves' touched row runs memcpy'd into the canvas and into the
+// texture's memory, which is what writing both pictures costs at the least.
 //
 // The asset folder is $SALON_ASSETS, else the "assets" folder beside the benchmark's build folder.
 #include <benchmark/benchmark.h>
@@ -226,10 +226,11 @@ void MemcpyFloor(benchmark::State& state, Tool tool, int step) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-// For scale: the same moves done row by row - the touched run of each row copied (or blended)
-// once from the colour picture into the canvas and then into the texture - which is what the
-// pixels of a move cost when every pixel is handled once.
-void RowRuns(benchmark::State& state, Tool tool, int step) {
+// The least a move can cost that keeps both pictures: each touched row's run copied once into
+// the canvas and once into the texture's memory, with memcpy, and nothing else (no conversion, no
+// comparison, no brush geometry). A move is many short runs, one per row, in two pictures, where
+// the floor above is one long copy; this is the floor for that shape.
+void RowCopies(benchmark::State& state, Tool tool, int step) {
     Image canvas, colour;
     const std::string source = tool.type == DRAWTYPE_BLEND ? "mask1.png" : tool.colour;
     if (!canvas.loadPng(engine::TextureCache::instance().fullPath(tool.canvas)) ||
@@ -237,7 +238,7 @@ void RowRuns(benchmark::State& state, Tool tool, int step) {
         state.SkipWithError((std::string(tool.canvas) + " could not be read").c_str());
         return;
     }
-    engine::RefPtr<engine::Texture> texture = engine::Texture::createWithImage(canvas);
+    std::vector<uint8_t> texels(static_cast<size_t>(canvas.width()) * canvas.height() * 4);
     const auto rows = strokesFor(canvas.width(), canvas.height(), tool.radius, step);
     std::vector<std::vector<Span>> moves;
     for (size_t i = 1; i < rows[0].size(); ++i)
@@ -251,20 +252,13 @@ void RowRuns(benchmark::State& state, Tool tool, int step) {
     for (auto _ : state) {
         const std::vector<Span>& spans = moves[at++ % moves.size()];
         for (const Span& s : spans) {
-            uint8_t* to = canvas.pixel(s.x0, s.row);
-            const uint8_t* from = colour.pixel(s.x0, s.row);
             const size_t bytes = static_cast<size_t>(s.x1 - s.x0) * 4;
-            if (tool.type == DRAWTYPE_BLEND) {
-                for (size_t b = 0; b < bytes; ++b)
-                    to[b] = static_cast<uint8_t>(to[b] * 0.6f + from[b] * 0.4f);
-            } else {
-                std::memcpy(to, from, bytes);
-            }
-            texture->update(canvas, engine::PixelRect{s.x0, s.row, s.x1 - s.x0, 1});
+            const size_t offset = (static_cast<size_t>(s.row) * canvas.width() + s.x0) * 4;
+            std::memcpy(canvas.pixel(s.x0, s.row), colour.pixel(s.x0, s.row), bytes);
+            std::memcpy(texels.data() + offset, colour.pixel(s.x0, s.row), bytes);
         }
         benchmark::ClobberMemory();
     }
-    engine::AutoreleasePool::drain();
 }
 
 }  // namespace
@@ -291,7 +285,8 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("Paint/" + at + "/memcpy").c_str(), MemcpyFloor, tool,
                                          step)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("Paint/" + at + "/rows").c_str(), RowRuns, tool, step)
+            benchmark::RegisterBenchmark(("Paint/" + at + "/rowcopy").c_str(), RowCopies, tool,
+                                         step)
                 ->Unit(benchmark::kMicrosecond);
         }
     benchmark::RunSpecifiedBenchmarks();

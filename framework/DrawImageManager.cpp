@@ -1,5 +1,7 @@
 #include "framework/DrawImageManager.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -25,13 +27,14 @@ bool isFinite(Vec2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// (Only ever given finite values.)
 float clampCoordinate(float v) {
-    return std::clamp(v, -kFarAway, kFarAway);
+    return std::min(std::max(v, -kFarAway), kFarAway);
 }
 
-// Rounds toward zero.
+// Rounds toward zero (the conversion does); kept inside 32 bits.
 int32_t truncated(float v) {
-    return static_cast<int32_t>(std::trunc(v));
+    return static_cast<int32_t>(std::min(std::max(v, -2.0e9f), 2.0e9f));
 }
 
 std::string sizeText(const Image& image) {
@@ -95,8 +98,7 @@ void DrawImageManager::setDrawImage(Sprite* sprite, const std::string& targetFil
         engine::logOnce("DrawImageManager: brush radius " + std::to_string(radius) + " for \"" +
                         targetFile + "\" is out of range; using " + std::to_string(brushRadius_));
     drawType_ = type;
-    sourceImage_ = std::make_unique<Image>();
-    decodePicture(sourceFile, *sourceImage_);
+    sourceImage_ = picture(sourceFile);
     sourceFileName_ = sourceFile;
 
     if (type == DRAWTYPE_LAYER) {
@@ -108,8 +110,7 @@ void DrawImageManager::setDrawImage(Sprite* sprite, const std::string& targetFil
         sprite->addChild(overlay);
         overlay_ = overlay;
         layerParent_ = sprite;
-        freshImage_ = std::make_unique<Image>();
-        decodePicture(targetFile, *freshImage_);
+        freshImage_ = std::make_unique<Image>(*picture(targetFile));
         targetImage_ = freshImage_.get();
         targetSprite_ = overlay;
     } else {
@@ -171,27 +172,55 @@ void DrawImageManager::dropStroke() {
     hasLastPoint_ = false;
     dirty_ = false;
     refillTexture_ = false;
+    texelsWritten_ = false;
+    texelsOpaque_ = true;
 }
 
 // ---------------------------------------------------------------- registry
+
+std::shared_ptr<const Image> DrawImageManager::picture(const std::string& fileName) {
+    const std::string path = engine::TextureCache::instance().fullPath(fileName);
+    struct stat info {};
+    long long size = -1, modified = 0;
+    if (::stat(path.c_str(), &info) == 0) {
+        size = static_cast<long long>(info.st_size);
+        modified =
+            static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    }
+    StoredPicture* stored = nullptr;
+    for (StoredPicture& p : pictures_)
+        if (p.path == path) stored = &p;
+    // A file that cannot be read stays unread (reported once) until it changes.
+    if (stored && stored->size == size && stored->modified == modified) return stored->image;
+    if (!stored) {
+        pictures_.push_back(StoredPicture{path, size, modified, nullptr});
+        stored = &pictures_.back();
+    }
+    auto image = std::make_shared<Image>();
+    decodePicture(fileName, *image);
+    ++decodeCount_;
+    stored->size = size;
+    stored->modified = modified;
+    stored->image = std::move(image);
+    return stored->image;
+}
 
 Image* DrawImageManager::getDrawImageIcon(const std::string& fileName) {
     for (DrawImageIcon& icon : icons_)
         if (icon.fileName == fileName) return icon.image.get();
     // A file that cannot be decoded is registered empty, so it is reported once and paints
     // nothing rather than being retried on every stroke.
-    auto image = std::make_unique<Image>();
-    decodePicture(fileName, *image);
-    icons_.push_back(DrawImageIcon{fileName, std::move(image)});
+    icons_.push_back(DrawImageIcon{fileName, std::make_unique<Image>(*picture(fileName))});
     return icons_.back().image.get();
 }
 
 void DrawImageManager::initDrawImage(const std::string& fileName) {
     for (DrawImageIcon& icon : icons_) {
         if (icon.fileName != fileName) continue;
-        Image fresh;
-        if (!decodePicture(fileName, fresh)) continue;  // logged; the canvas stays as it was
-        *icon.image = std::move(fresh);
+        // The canvas as the file has it: copied from the picture read once, not decoded again.
+        std::shared_ptr<const Image> file = picture(fileName);
+        if (file->empty()) continue;  // logged; the canvas stays as it was
+        *icon.image = *file;
         if (icon.image.get() == targetImage_) {
             // Reset under a running stroke: the stroke's texture no longer matches anywhere.
             refillTexture_ = true;
@@ -203,6 +232,8 @@ void DrawImageManager::initDrawImage(const std::string& fileName) {
 void DrawImageManager::clearRegistry() {
     dropStroke();
     icons_.clear();
+    pictures_.clear();
+    decodeCount_ = 0;
 }
 
 // ---------------------------------------------------------------- brushes
@@ -232,23 +263,41 @@ void DrawImageManager::queueLineFill(Vec2 from, Vec2 to) {
     const auto r = static_cast<float>(brushRadius_);
     const float width = targetImage_ ? static_cast<float>(targetImage_->width()) : 0.f;
     const float height = targetImage_ ? static_cast<float>(targetImage_->height()) : 0.f;
+    const bool horizontal = ax > ay;
     long long lo = 0, hi = -1;
-    if (ax > ay) {
-        // Mostly horizontal: one step per whole pixel in x, the band r high.
+    if (horizontal)
         stepsNear(x0, dx > 0, ax, kLineHalfStep, 0.f, width, lo, hi);
+    else
+        stepsNear(y0, dy > 0, ay, kLineHalfStep, 0.f, height, lo, hi);
+    if (hi < lo) return;
+    // One line-fill brush per step, exactly as decodeLineVector queues it, written in one go.
+    // Mostly horizontal: one step per whole pixel in x, the band r high. Mostly vertical
+    // (diagonal included): one step per whole pixel in y, the band r wide; a move of dx = 0 has
+    // an infinite slope, which keeps x at x0.
+    const float halfWidth = horizontal ? kLineHalfStep : r;
+    const float halfHeight = horizontal ? r : kLineHalfStep;
+    const float sign = (horizontal ? dx > 0 : dy > 0) ? 1.f : -1.f;
+    const size_t start = rects_.size();
+    rects_.resize(start + static_cast<size_t>(hi - lo + 1));
+    DrawRect* out = rects_.data() + start;
+    auto queue = [&](float px, float py) {
+        if (!std::isfinite(px) || !std::isfinite(py)) return;
+        const float x = clampCoordinate(px), y = clampCoordinate(py);
+        *out++ = DrawRect{truncated(x - halfWidth), truncated(x + halfWidth),
+                          truncated(y - halfHeight), truncated(y + halfHeight), false};
+    };
+    if (horizontal) {
         for (long long i = lo; i <= hi; ++i) {
-            const auto s = static_cast<float>(dx > 0 ? i : -i);
-            decodeLineVector(Vec2(x0 + s, y0 + s * slope), kLineHalfStep, r);
+            const float s = sign * static_cast<float>(i);
+            queue(x0 + s, y0 + s * slope);
         }
     } else {
-        // Mostly vertical (diagonal included): one step per whole pixel in y, the band r wide.
-        // A move of dx = 0 has an infinite slope, which keeps x at x0.
-        stepsNear(y0, dy > 0, ay, kLineHalfStep, 0.f, height, lo, hi);
         for (long long i = lo; i <= hi; ++i) {
-            const auto s = static_cast<float>(dy > 0 ? i : -i);
-            decodeLineVector(Vec2(x0 + s / slope, y0 + s), r, kLineHalfStep);
+            const float s = sign * static_cast<float>(i);
+            queue(x0 + s / slope, y0 + s);
         }
     }
+    rects_.resize(static_cast<size_t>(out - rects_.data()));
 }
 
 // ---------------------------------------------------------------- pixels
@@ -261,18 +310,30 @@ void DrawImageManager::applyQueue() {
 }
 
 void DrawImageManager::decodeImageCopyData() {
-    if (targetImage_ && sourceImage_ &&
-        drawpixels::applyRects(*targetImage_, *sourceImage_, rects_, brushRadius_,
-                               drawpixels::Transfer::Copy, changed_))
-        dirty_ = true;
-    rects_.clear();
+    paintQueue(drawpixels::Transfer::Copy);
 }
 
 void DrawImageManager::decodeImageClearData() {
-    if (targetImage_ && sourceImage_ &&
-        drawpixels::applyRects(*targetImage_, *sourceImage_, rects_, brushRadius_,
-                               drawpixels::Transfer::Blend, changed_))
-        dirty_ = true;
+    paintQueue(drawpixels::Transfer::Blend);
+}
+
+void DrawImageManager::paintQueue(drawpixels::Transfer transfer) {
+    if (targetImage_ && sourceImage_) {
+        // While the texture shows the canvas texel for texel, the painting writes the changed
+        // texels into it itself.
+        drawpixels::ShownTexels shown;
+        const bool inStep = texture_ && !refillTexture_ &&
+                            texture_->width() == targetImage_->width() &&
+                            texture_->height() == targetImage_->height();
+        if (inStep) shown.texture = texture_.get();
+        if (drawpixels::applyRects(*targetImage_, *sourceImage_, rects_, brushRadius_, transfer,
+                                   changed_, inStep ? &shown : nullptr))
+            dirty_ = true;
+        if (shown.written) {
+            texelsWritten_ = true;
+            texelsOpaque_ = texelsOpaque_ && shown.opaque;
+        }
+    }
     rects_.clear();
 }
 
@@ -291,12 +352,16 @@ void DrawImageManager::addSpriteTexture() {
                 texture_->setDensity(sprite->getTexture()->density());
         } else if (refillTexture_)
             texture_->update(*image);
-        else if (!changed_.empty())
-            texture_->update(*image, changed_.rect());
+        else {
+            if (texelsWritten_) texture_->markWritten(texelsOpaque_);
+            if (!changed_.empty()) texture_->update(*image, changed_.rect());
+        }
         if (sprite && sprite->getTexture() != texture_.get()) sprite->setTexture(texture_.get());
     }
     changed_.clear();
     refillTexture_ = false;
+    texelsWritten_ = false;
+    texelsOpaque_ = true;
 }
 
 void DrawImageManager::decodeConsolidation() {

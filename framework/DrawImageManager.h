@@ -11,6 +11,10 @@
 // date in place, only over the changed rectangle; an event that changed nothing leaves it alone.
 // The manager knows nothing of tools or rooms and keeps no count of painted pixels.
 //
+// Each picture file is decoded once: the manager keeps every picture it has read (the colour
+// pictures strokes take their paint from, and each canvas file as it was, which a reset copies
+// back), and reads a file again only when it changed on disk.
+//
 // Main thread only.
 #pragma once
 
@@ -95,22 +99,39 @@ class DrawImageManager : public engine::Node {
     bool getLineFill() const { return lineFill_; }
     const std::vector<DrawRect>& getRects() const { return rects_; }
     const std::vector<DrawImageIcon>& getIcons() const { return icons_; }
+    // How many times a picture file has been decoded since the registry was last cleared.
+    size_t getDecodeCount() const { return decodeCount_; }
 
     // Drops any stroke (without laying it over its canvas) and forgets every canvas: a fresh
     // start for tests and for a restart of the whole game.
     void clearRegistry();
 
   private:
+    // A picture file as decoded, shared by the strokes that read it; empty when the file could
+    // not be decoded. The file's size and modification time tell when it must be read again.
+    struct StoredPicture {
+        std::string path;
+        long long size = -1;
+        long long modified = 0;
+        std::shared_ptr<const engine::Image> image;
+    };
+
     DrawImageManager() = default;
 
+    // The decoded picture of fileName, read from the asset folder the first time (or again when
+    // the file changed). Never null.
+    std::shared_ptr<const engine::Image> picture(const std::string& fileName);
     void applyQueue();
+    // Applies the queue in the given way, then empties it.
+    void paintQueue(drawpixels::Transfer transfer);
     void queueLineFill(engine::Vec2 from, engine::Vec2 to);
     // Ends the stroke's hold on its pictures, texture and sprites.
     void dropStroke();
 
     // The picture being changed: the registry canvas, or freshImage_ for DRAWTYPE_LAYER.
     engine::Image* targetImage_ = nullptr;
-    std::unique_ptr<engine::Image> sourceImage_;
+    // The stroke's source, as decoded (shared with the store below).
+    std::shared_ptr<const engine::Image> sourceImage_;
     engine::Vec2 lastPoint_;
     bool hasLastPoint_ = false;
     std::vector<DrawRect> rects_;
@@ -125,10 +146,17 @@ class DrawImageManager : public engine::Node {
     bool dirty_ = false;
     engine::RefPtr<engine::Texture> texture_;
 
-    // Pixels changed since the texture was last brought up to date.
+    // Pixels changed since the texture was last brought up to date, when they were not written
+    // into it at once.
     DrawImageBox changed_;
     // The whole texture must be refilled (the canvas was reset under a running stroke).
     bool refillTexture_ = false;
+    // The painting wrote the changed texels into texture_ itself (all opaque, or not).
+    bool texelsWritten_ = false;
+    bool texelsOpaque_ = true;
+    // Every picture read, in order of first use.
+    std::vector<StoredPicture> pictures_;
+    size_t decodeCount_ = 0;
     // DRAWTYPE_LAYER: the fresh copy being painted, the overlay showing it, and the sprite the
     // caller passed, which receives the canvas at the end.
     std::unique_ptr<engine::Image> freshImage_;

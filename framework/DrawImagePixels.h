@@ -1,5 +1,6 @@
 // The pixel work behind DrawImageManager: applying queued brush areas to a canvas and laying a
-// stroke picture over a canvas. Plain functions on decoded pictures, no nodes and no textures.
+// stroke picture over a canvas. Plain functions on decoded pictures and, when asked, the texture
+// that shows the canvas; no nodes.
 //
 // Coordinates: brush areas are in the canvas sprite's node space (y up, one unit per pixel).
 // Node row k is picture row (height - k), so node rows 1 .. height reach picture rows
@@ -61,14 +62,24 @@ inline uint8_t blendByte(uint8_t target, uint8_t source) {
     return static_cast<uint8_t>((static_cast<uint32_t>(sum) * 13108u) >> 16);
 }
 
+// A texture that shows the target texel for texel (premultiplied, same size) and is to be kept
+// so: applyRects writes the texels of the pixels it changes itself, instead of adding them to
+// the changed box.
+struct ShownTexels {
+    engine::Texture* texture = nullptr;
+    // Out: texels were written (the texture must be marked changed); all of them opaque.
+    bool written = false;
+    bool opaque = true;
+};
+
 // Applies the areas in order to target, reading source at the same picture position. Only the
 // pixels that both pictures have are touched, so a source of another size is never read out of
 // bounds. A pixel inside several areas is processed once per area (in Blend each pass moves it
-// further toward the source). Every pixel whose bytes changed is added to changed. Returns
-// whether any pixel changed.
+// further toward the source). Every pixel whose bytes changed is added to changed, or, given
+// shown, written into its texture. Returns whether any pixel changed.
 bool applyRects(engine::Image& target, const engine::Image& source,
                 const std::vector<DrawRect>& rects, int radius, Transfer transfer,
-                DrawImageBox& changed);
+                DrawImageBox& changed, ShownTexels* shown = nullptr);
 
 // Lays the stroke picture over the canvas (straight alpha, integer arithmetic):
 //   colour = ((255 - a) x canvas + a x stroke) / 255, alpha = (a x a + (255 - a) x canvas alpha) /

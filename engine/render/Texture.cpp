@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
@@ -26,59 +25,47 @@ uint32_t* rowOf(pixman_image_t* image, int y) {
                                        static_cast<size_t>(y) * pixman_image_get_stride(image));
 }
 
-// Straight RGBA8 to premultiplied ARGB32, count pixels, one at a time. True when every pixel is
-// opaque.
-bool premultiplyRowScalar(const uint8_t* in, uint32_t* out, int count) {
+bool premultiplyScalar(const uint8_t* in, uint32_t* out, int count) {
     uint32_t all = 255;
     for (int i = 0; i < count; ++i, in += 4) {
-        uint32_t a = in[3];
-        all &= a;
-        if (a == 255) {
-            out[i] = 0xff000000u | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
-        } else if (a == 0) {
-            out[i] = 0;
-        } else {
-            out[i] = (a << 24) | (mulDiv255(in[0], a) << 16) | (mulDiv255(in[1], a) << 8) |
-                     mulDiv255(in[2], a);
-        }
+        all &= in[3];
+        out[i] = premultiplyPixel(in);
     }
     return all == 255;
 }
 
-// The same, four pixels at a time where SSE2 is there (every x86-64): each channel times its
-// pixel's alpha (the alpha itself times 255) rounded as mulDiv255 does, in 16-bit lanes, then R
-// and B swapped. Gives exactly the scalar result, about three times as fast; decoding pictures
-// and refreshing painted canvases go through here.
-bool premultiplyRow(const uint8_t* in, uint32_t* out, int count) {
 #if defined(__SSE2__)
+// Four pixels at a time where SSE2 is there (every x86-64), about three times the scalar speed.
+bool premultiplySse2(const uint8_t* in, uint32_t* out, int count) {
     int i = 0;
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
     __m128i all = _mm_set1_epi8(-1);
     for (; i + 4 <= count; i += 4, in += 16) {
-        __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
         all = _mm_and_si128(all, px);
-        __m128i halves[2] = {_mm_unpacklo_epi8(px, zero), _mm_unpackhi_epi8(px, zero)};
-        for (__m128i& h : halves) {
-            // Each pixel's alpha in its colour lanes, 255 in its alpha lane.
-            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(h, 0xff), 0xff);
-            a = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, c255));
-            __m128i t = _mm_add_epi16(_mm_mullo_epi16(h, a), c128);
-            t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-            // R G B A to B G R A: a premultiplied ARGB32 pixel in memory.
-            h = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xc6), 0xc6);
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_packus_epi16(halves[0], halves[1]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), premultiply4(px));
     }
-    // All opaque: every alpha byte (3, 7, 11, 15) stayed 255.
-    bool opaque = (_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) & 0x8888) == 0x8888;
-    return premultiplyRowScalar(in, out + i, count - i) && opaque;
-#else
-    return premultiplyRowScalar(in, out, count);
-#endif
+    return premultiplyScalar(in, out + i, count - i) && allOpaque4(all);
 }
+#endif
+
+#if ENGINE_PIXEL_AVX2
+// Eight at a time with AVX2. The pixels left over after the last eight are done as one more
+// eight that ends on the last pixel (the output does not overlap the input, so converting a
+// pixel twice gives the same texel twice).
+ENGINE_TARGET_AVX2 bool premultiplyAvx2(const uint8_t* in, uint32_t* out, int count) {
+    if (count < 8) return premultiplySse2(in, out, count);
+    __m256i all = _mm256_set1_epi8(-1);
+    int i = 0;
+    for (;; i += 8) {
+        if (i + 8 > count) i = count - 8;
+        const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * i));
+        all = _mm256_and_si256(all, px);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), premultiply8(px));
+        if (i + 8 == count) break;
+    }
+    return allOpaque8(all);
+}
+#endif
 
 void unpremultiplyRow(const uint32_t* in, uint8_t* out, int count) {
     for (int i = 0; i < count; ++i, out += 4) {
@@ -103,39 +90,51 @@ bool sizeAllowed(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
 }
 
-// What is known about a texture beyond its pixels, kept beside it and dropped with it: whether
-// every texel is opaque (valid for one version of the pixels), and whatever the compositor
-// remembers between frames.
-struct TextureNotes {
-    unsigned opaqueVersion = ~0u;
-    bool opaque = false;
-    std::shared_ptr<void> compositorState;
-};
+}  // namespace
 
-std::unordered_map<const Texture*, TextureNotes>& notes() {
-    static auto* table = new std::unordered_map<const Texture*, TextureNotes>();
-    return *table;
+bool premultiplyPixels(const uint8_t* in, uint32_t* out, int count) {
+    if (count <= 0) return true;
+#if ENGINE_PIXEL_AVX2
+    if (cpuHasAvx2()) return premultiplyAvx2(in, out, count);
+#endif
+#if defined(__SSE2__)
+    return premultiplySse2(in, out, count);
+#else
+    return premultiplyScalar(in, out, count);
+#endif
 }
 
+namespace {
+bool avx2Allowed = true;
 }  // namespace
+
+bool cpuHasAvx2() {
+#if ENGINE_PIXEL_AVX2
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && avx2Allowed;
+#else
+    return false;
+#endif
+}
+
+void allowAvx2(bool allowed) {
+    avx2Allowed = allowed;
+}
 
 // For the compositor (declared there): true when the texture's current pixels are known to be
 // all opaque, so it may be drawn as a picture without alpha.
 bool textureKnownOpaque(const Texture& texture) {
-    auto found = notes().find(&texture);
-    return found != notes().end() && found->second.opaque &&
-           found->second.opaqueVersion == texture.version();
+    return texture.opaque_ && texture.opaqueVersion_ == texture.version_;
 }
 
 // For the compositor: its own state for this texture, released with the texture.
 std::shared_ptr<void>& textureCompositorState(const Texture& texture) {
-    return notes()[&texture].compositorState;
+    return texture.compositorState_;
 }
 
 Texture::~Texture() {
     if (image_) pixman_image_unref(image_);
     if (tinted_) pixman_image_unref(tinted_);
-    notes().erase(this);
 }
 
 Texture* Texture::createEmpty() {
@@ -165,12 +164,8 @@ Texture* Texture::createWithImage(const Image& image, const std::string& path) {
     texture->height_ = image.height();
     bool opaque = true;
     for (int y = 0; y < image.height(); ++y)
-        opaque &= premultiplyRow(image.pixel(0, y), rowOf(texture->image_, y), image.width());
-    if (opaque) {
-        TextureNotes& n = notes()[texture];
-        n.opaque = true;
-        n.opaqueVersion = texture->version_;
-    }
+        opaque &= premultiplyPixels(image.pixel(0, y), rowOf(texture->image_, y), image.width());
+    texture->noteOpaque(opaque);
     return texture;
 }
 
@@ -214,15 +209,28 @@ void Texture::update(const Image& image, PixelRect rect) {
     bool whole = x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_;
     bool opaque = whole || textureKnownOpaque(*this);
     for (int y = y0; y < y1; ++y)
-        opaque &= premultiplyRow(image.pixel(x0, y), rowOf(image_, y) + x0, x1 - x0);
+        opaque &= premultiplyPixels(image.pixel(x0, y), rowOf(image_, y) + x0, x1 - x0);
     markChanged();
-    if (opaque) {
-        TextureNotes& n = notes()[this];
-        n.opaque = true;
-        n.opaqueVersion = version_;
-    } else if (auto found = notes().find(this); found != notes().end()) {
-        found->second.opaque = false;
-    }
+    noteOpaque(opaque);
+}
+
+uint32_t* Texture::texels() {
+    return image_ ? pixman_image_get_data(image_) : nullptr;
+}
+
+size_t Texture::texelStride() const {
+    return image_ ? static_cast<size_t>(pixman_image_get_stride(image_)) / 4 : 0;
+}
+
+void Texture::markWritten(bool writtenOpaque) {
+    const bool opaque = writtenOpaque && textureKnownOpaque(*this);
+    markChanged();
+    noteOpaque(opaque);
+}
+
+void Texture::noteOpaque(bool opaque) {
+    opaque_ = opaque;
+    opaqueVersion_ = version_;
 }
 
 pixman_image_t* Texture::tinted(Color3B tint) const {

@@ -1,6 +1,8 @@
 // A picture ready for the compositor: premultiplied ARGB32 in a pixman image.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,14 @@ class Texture : public Ref {
     void update(const Image& image, PixelRect rect);
     // Marks the pixels changed after drawing straight into pixmanImage().
     void markChanged() { ++version_; }
+    // The texels, premultiplied ARGB32, rows top first and texelStride() texels apart (null for an
+    // empty texture), for a caller that keeps them in step with a picture of its own and writes
+    // the changed texels itself. markWritten() afterwards.
+    uint32_t* texels();
+    size_t texelStride() const;
+    // After writing through texels(): the pixels changed, and the texture stays known to be all
+    // opaque only if it was and every texel written is opaque.
+    void markWritten(bool writtenOpaque);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -61,6 +71,12 @@ class Texture : public Ref {
     ~Texture() override;
 
   private:
+    friend bool textureKnownOpaque(const Texture& texture);
+    friend std::shared_ptr<void>& textureCompositorState(const Texture& texture);
+
+    // Records whether every texel of the current version is opaque.
+    void noteOpaque(bool opaque);
+
     int width_ = 0;
     int height_ = 0;
     std::string path_;
@@ -70,6 +86,16 @@ class Texture : public Ref {
     mutable pixman_image_t* tinted_ = nullptr;
     mutable Color3B tintedColor_;
     mutable unsigned tintedVersion_ = ~0u;
+    // What is known beyond the pixels: whether every texel of one version is opaque (found while
+    // premultiplying), and whatever the compositor remembers about the texture between frames.
+    unsigned opaqueVersion_ = ~0u;
+    bool opaque_ = false;
+    mutable std::shared_ptr<void> compositorState_;
 };
+
+// For the compositor: true when the texture's current pixels are known to be all opaque, so it
+// may be drawn as a picture without alpha; and its own state for the texture, released with it.
+bool textureKnownOpaque(const Texture& texture);
+std::shared_ptr<void>& textureCompositorState(const Texture& texture);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelMath.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -75,6 +76,64 @@ TEST_F(TextureTest, StoresPremultipliedArgb) {
     EXPECT_EQ(texel(*t, 0, 0), 0x80643219u);
     EXPECT_EQ(texel(*t, 1, 0), 0xff0a141eu);
     EXPECT_EQ(texel(*t, 2, 0), 0u);
+}
+
+// Every colour byte with every alpha, converted by each vector unit at every row length and
+// starting column a sub-rectangle update can give, is round(c x a / 255) exactly.
+TEST_F(TextureTest, PremultiplyIsExactForEveryByteAndAlpha) {
+    Image img(256, 256);
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c)
+            img.setPixel(c, a, Color4B(uint8_t(c), uint8_t(255 - c), uint8_t(c * 7), uint8_t(a)));
+    auto expected = [&](int x, int y) {
+        const uint8_t* p = img.pixel(x, y);
+        auto mul = [&](uint32_t v) { return (2 * v * p[3] + 255) / 510; };
+        return (uint32_t(p[3]) << 24) | (mul(p[0]) << 16) | (mul(p[1]) << 8) | mul(p[2]);
+    };
+    for (const bool avx2 : {true, false}) {
+        allowAvx2(avx2);
+        RefPtr<Texture> t = Texture::createWithImage(img);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                ASSERT_EQ(texel(*t, x, y), expected(x, y)) << x << ", " << y << ", avx2 " << avx2;
+        // Short and odd runs, where the vector loops hand over to their ends.
+        RefPtr<Texture> runs = Texture::createBlank(256, 256);
+        for (int y = 0; y < 256; ++y) {
+            const int x0 = (y * 7) % 23, w = 1 + (y * 5) % 40;
+            runs->update(img, PixelRect{x0, y, w, 1});
+            for (int x = x0; x < x0 + w; ++x)
+                ASSERT_EQ(texel(*runs, x, y), expected(x, y))
+                    << x << ", " << y << ", avx2 " << avx2;
+        }
+    }
+    allowAvx2(true);
+}
+
+TEST_F(TextureTest, OpacityIsKnownFromTheConversionAndFromWrittenTexels) {
+    Image opaque = pattern(19, 5, 3);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 19; ++x) opaque.pixel(x, y)[3] = 255;
+    RefPtr<Texture> t = Texture::createWithImage(opaque);
+    EXPECT_TRUE(textureKnownOpaque(*t));
+    // Texels written in place keep it only when they are opaque themselves.
+    t->markWritten(true);
+    EXPECT_TRUE(textureKnownOpaque(*t));
+    const unsigned version = t->version();
+    t->markWritten(false);
+    EXPECT_FALSE(textureKnownOpaque(*t));
+    EXPECT_GT(t->version(), version);
+    t->markWritten(true);
+    EXPECT_FALSE(textureKnownOpaque(*t));  // not known again until the whole is converted
+    t->update(opaque);
+    EXPECT_TRUE(textureKnownOpaque(*t));
+    // One translucent pixel in a partial update.
+    Image translucent = opaque;
+    translucent.pixel(18, 4)[3] = 254;
+    t->update(translucent, PixelRect{10, 2, 9, 3});
+    EXPECT_FALSE(textureKnownOpaque(*t));
+    // The rows are 19 texels long; the stride the texels are written by is at least that.
+    EXPECT_GE(t->texelStride(), 19u);
+    EXPECT_EQ(t->texels(), reinterpret_cast<uint32_t*>(pixman_image_get_data(t->pixmanImage())));
 }
 
 TEST_F(TextureTest, ToImageUndoesPremultiplyWithRounding) {

@@ -181,6 +181,47 @@ TEST_F(CanvasTest, PaintSurvivesLeavingTheRoomUntilTheCanvasIsReset) {
     manager()->onEndTouch();
 }
 
+TEST_F(CanvasTest, EachPictureFileIsDecodedOnce) {
+    writePicture("mianmo_kongbai.png", pattern(30, 30, 2));
+    writePicture("mask1.png", 30, 30, Color4B(250, 200, 150, 255));
+    writePicture("mask2.png", 30, 30, Color4B(10, 20, 30, 255));
+    engine::Sprite* sprite = spriteFor("mianmo_kongbai.png");
+    // Masks on, washed off (the canvas file is the shower's source), a reset, again, and a
+    // stroke of the layer kind, which paints a fresh copy of the canvas file.
+    for (int round = 0; round < 3; ++round) {
+        stroke(sprite, "mianmo_kongbai.png", "mask1.png", DRAWTYPE_COPY, 8, true,
+               {{10.f, 10.f}, {20.f, 12.f}});
+        stroke(sprite, "mianmo_kongbai.png", "mask2.png", DRAWTYPE_COPY, 8, true, {{15.f, 20.f}});
+        stroke(sprite, "mianmo_kongbai.png", "mianmo_kongbai.png", DRAWTYPE_BLEND, 10, false,
+               {{10.f, 10.f}, {22.f, 10.f}});
+        stroke(sprite, "mianmo_kongbai.png", "mask1.png", DRAWTYPE_LAYER, 4, true, {{5.f, 5.f}});
+        manager()->initDrawImage("mianmo_kongbai.png");
+        EXPECT_EQ(canvas("mianmo_kongbai.png").getPixel(15, 15),
+                  pattern(30, 30, 2).getPixel(15, 15));
+    }
+    EXPECT_EQ(manager()->getDecodeCount(), 3u);
+}
+
+TEST_F(CanvasTest, AFileChangedOnDiskIsReadAgain) {
+    writePicture("canvas.png", 20, 20, Color4B(0, 0, 0, 0));
+    writePicture("colour.png", 20, 20, Color4B(255, 0, 0, 255));
+    engine::Sprite* sprite = spriteFor("canvas.png");
+    stroke(sprite, "canvas.png", "colour.png", DRAWTYPE_COPY, 3, false, {{10.f, 10.f}});
+    EXPECT_EQ(nodePixel(canvas("canvas.png"), 10, 10), Color4B(255, 0, 0, 255));
+    // Another picture under the same name (and another size of file), as a fresh build of the
+    // assets would leave it.
+    writePicture("colour.png", pattern(20, 20, 9));
+    stroke(sprite, "canvas.png", "colour.png", DRAWTYPE_COPY, 3, false, {{10.f, 10.f}});
+    EXPECT_EQ(nodePixel(canvas("canvas.png"), 10, 10), nodePixel(pattern(20, 20, 9), 10, 10));
+    EXPECT_EQ(manager()->getDecodeCount(), 3u);
+    // A source gone from disk paints nothing, as one that was never there.
+    std::filesystem::remove(folder_ / "colour.png");
+    manager()->initDrawImage("canvas.png");
+    stroke(sprite, "canvas.png", "colour.png", DRAWTYPE_COPY, 3, false, {{10.f, 10.f}});
+    EXPECT_EQ(nodePixel(canvas("canvas.png"), 10, 10), Color4B(0, 0, 0, 0));
+    EXPECT_EQ(logLinesContaining("cannot decode", "\"colour.png\""), 1u);
+}
+
 // ---------------------------------------------------------------- strokes gone wrong
 
 TEST_F(CanvasTest, TouchesOutsideAStrokeDoNothing) {
