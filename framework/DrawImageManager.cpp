@@ -47,10 +47,16 @@ bool sameSize(const Image& a, const Image& b) {
 
 // Decodes a picture from the asset folder; a failure is logged once per file and reason.
 bool decodePicture(const std::string& fileName, Image& out) {
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    const std::string path = cache.fullPath(fileName);
     std::string error;
-    if (out.loadPng(engine::TextureCache::instance().fullPath(fileName), &error)) return true;
-    engine::logOnce("DrawImageManager: cannot decode \"" + fileName + "\": " + error);
+    if (out.loadPng(path, &error)) return true;
     out = Image();
+    // A canvas that a sprite shows has been refused by the texture cache already, with why.
+    if (cache.hasFailed(fileName)) return false;
+    // The loader names the full path; the log names the picture as the game asked for it.
+    if (error.compare(0, path.size() + 2, path + ": ") == 0) error.erase(0, path.size() + 2);
+    engine::logOnce("DrawImageManager: cannot decode \"" + fileName + "\": " + error);
     return false;
 }
 
