@@ -9,16 +9,11 @@
 // (k from 0 to 1023, which walks every early failure point), or each allocation with a chance of
 // 1 in 8, 32 or 256.
 //
-// Allocations at two known sites are spared, because failing them gives the same finding again
-// and again and would hide every other path behind it (both are in docs/reliability.md):
-// - the work stack that nlohmann::json's destructor allocates to free a tree without
-//   recursing: a destructor cannot report a failure, so std::bad_alloc there ends the program
-//   in std::terminate whatever the reader does;
-// - the autorelease pool's slot (Ref::autorelease): when it cannot grow, the new object is
-//   neither pooled nor released, and leaks;
-// - a parent's list of children (Node::insertChild): the child is retained and given its
-//   parent before the list grows, so when it cannot, the child leaks and names a parent that
-//   does not hold it.
+// Allocations at one known site are spared, because failing it gives the same finding again
+// and again and would hide every other path behind it (see docs/reliability.md): the work stack
+// that nlohmann::json's destructor allocates to free a tree without recursing. A destructor
+// cannot report a failure, so std::bad_alloc there ends the program in std::terminate whatever
+// the reader does.
 // The check walks the stack only when an allocation is about to fail, and needs the program's
 // symbols exported (-rdynamic).
 #include <dlfcn.h>
@@ -57,10 +52,7 @@ bool traceFailures() {
 
 // Parts of the mangled names of the functions whose allocations are spared.
 const char* const kSparedSites[] = {
-    "json_value7destroy",     // nlohmann::basic_json<...>::json_value::destroy
-    "3Ref11autorelease",      // engine::Ref::autorelease
-    "15AutoreleasePool3add",  // engine::AutoreleasePool::add, when not inlined
-    "4Node11insertChild",     // engine::Node::insertChild
+    "json_value7destroy",  // nlohmann::basic_json<...>::json_value::destroy
 };
 
 // True when the allocation being made comes from one of the spared sites.

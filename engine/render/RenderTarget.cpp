@@ -7,9 +7,10 @@
 namespace engine {
 
 RenderTarget* RenderTarget::create(int width, int height) {
+    // Pooled first, so a texture that cannot be made frees the target.
     auto* target = new RenderTarget();
-    target->texture_ = Texture::createBlank(width, height);
     target->autorelease();
+    target->texture_ = Texture::createBlank(width, height);
     return target;
 }
 

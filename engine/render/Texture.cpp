@@ -144,9 +144,10 @@ Texture* Texture::createEmpty() {
 }
 
 Texture* Texture::createWithImage(const Image& image, const std::string& path) {
+    // Pooled before the path is copied, so a copy that cannot allocate frees the texture.
     auto* texture = new Texture();
-    texture->path_ = path;
     texture->autorelease();
+    texture->path_ = path;
     if (image.empty()) return texture;
     if (!sizeAllowed(image.width(), image.height())) {
         log("%s: a %d x %d picture is too large for a texture",
