@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "street/StreetDrift.h"
 #include "street/StreetNodes.h"
 #include "street/VistaMediator.h"
 
@@ -35,9 +36,10 @@ void VistaMediator::startClouds(float skyWidth) {
             continue;
         }
         Vec2 at = cloud->getPosition();
+        // On whole pixels, as the sky they cross.
         cloud->runAction(RepeatForever::create(
-            Sequence::create(MoveTo::create(kCloudSeconds, Vec2(at.x + skyWidth, at.y)),
-                             MoveTo::create(kCloudSeconds, at))));
+            Sequence::create(StreetPixelMove::create(kCloudSeconds, Vec2(at.x + skyWidth, at.y)),
+                             StreetPixelMove::create(kCloudSeconds, at))));
     }
 }
 
@@ -73,7 +75,8 @@ void VistaMediator::createFlower() {
         float x = spawn->getPositionX() + static_cast<float>(r);
         petal->setPosition(x, spawn->getPositionY());
         float to = x + static_cast<float>(left ? -d : d);
-        petal->runAction(Sequence::create(MoveTo::create(kPetalSeconds, Vec2(to, kPetalLandY)),
-                                          RemoveSelf::create()));
+        // On whole pixels: the petals then share one resampled picture.
+        petal->runAction(Sequence::create(
+            StreetPixelMove::create(kPetalSeconds, Vec2(to, kPetalLandY)), RemoveSelf::create()));
     }
 }

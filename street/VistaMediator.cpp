@@ -13,6 +13,7 @@
 #include "shell/GameBGLayer.h"
 #include "shell/GameScene.h"
 #include "shell/GameSceneRooms.h"
+#include "street/StreetDrift.h"
 #include "street/StreetNodes.h"
 
 using namespace engine;
@@ -58,6 +59,7 @@ bool VistaMediator::init() {
     dropTargetNode.reset();
     swallowTouches = false;
     paiZiSkeleton.reset();
+    driftX = 0.f;
     return true;
 }
 
@@ -190,7 +192,9 @@ void VistaMediator::decodeBgMove() {
     TableView* table = streetTable.get();
     Node* sky = skyNode.get();
     if (!table || !sky) return;
-    sky->setPositionX(table->getContainer()->getPositionX() / 3.f);
+    // On a whole pixel, so that the sky's pictures are not resampled each time it follows.
+    sky->setPositionX(StreetPixels::snap(table->getContainer()->getPositionX() / 3.f,
+                                         StreetPixels::perUnit(sky->getParent()).x));
 }
 
 void VistaMediator::autoScrollStreet(float) {
@@ -198,13 +202,23 @@ void VistaMediator::autoScrollStreet(float) {
     if (isAutoStreet || !table) return;
     Node* container = table->getContainer();
     Vec2 at = container->getPosition();
+    // The container shows the drift's course rounded to the pixel; standing anywhere else (the
+    // first step, a saved position), it starts the course from there.
+    if (StreetPixels::snap(driftX, StreetPixels::perUnit(table).x) != at.x) driftX = at.x;
     float winWidth = Director::getInstance()->getWinSize().width;
     // The right end is in view: the drift is over.
-    if (winWidth - (at.x - kDriftStep) > streetWidth) return;
+    if (winWidth - (driftX - kDriftStep) > streetWidth) return;
     // A step that came a frame early must not race the one still running.
     container->stopActionByTag(kDriftActionTag);
-    Action* step = MoveTo::create(kDriftInterval, Vec2(at.x - kDriftStep, at.y));
+    // The sky follows each position at once, so the two move in the same frame.
+    WeakPtr<VistaMediator> self = this;
+    Action* step =
+        StreetPixelMove::create(kDriftInterval, Vec2(driftX, at.y), Vec2(driftX - kDriftStep, at.y))
+            ->onMoved([self] {
+                if (VistaMediator* street = self.get()) street->decodeBgMove();
+            });
     step->setTag(kDriftActionTag);
+    driftX -= kDriftStep;
     container->runAction(step);
     decodeBgMove();
 }

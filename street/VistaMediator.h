@@ -80,10 +80,12 @@ class VistaMediator : public GameMediator,
     // The whole street: sky shift, content, width, table view, saved position, fountains,
     // petals and the advertisements.
     void run();
-    // The sky's x follows the table container's x at a third.
+    // The sky's x follows the table container's x at a third, rounded to the pixel.
     void decodeBgMove();
     // The drift step (every 0.1 s until the first touch): 5 points left in 0.1 s unless the
-    // street's right end is in view.
+    // street's right end is in view. Every position the container takes on the way is on a
+    // whole window pixel (StreetDrift.h), so the street's pictures are not resampled as it
+    // drifts; the drift's own course between pixels keeps the 50 points a second exact.
     void autoScrollStreet(float dt);
     // The end of a claimed touch: keeps the scroll position, and a tap (less than 100 points
     // of sideways travel) on a marker opens its room.
@@ -164,6 +166,8 @@ class VistaMediator : public GameMediator,
     bool swallowTouches = false;
     engine::WeakPtr<engine::SkeletonAnimation> paiZiSkeleton;
     engine::WeakPtr<engine::Node> skyNode;
+    // Where the drift would have the container between pixels; it shows this rounded.
+    float driftX = 0.f;
 };
 
 // Registers the street as the room host's controller for house 4.

@@ -524,4 +524,54 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StreetWindows,
                                            WindowCase{1536, 2048}),
                          [](const auto& info) { return sizeArg(info.param.w, info.param.h); });
 
+class StreetDriftPixels : public ::testing::TestWithParam<WindowCase> {};
+
+// While it drifts, the street, the sky, the buildings, the street lamps and the clouds move by
+// whole window pixels from frame to frame, so none of their pictures is resampled on the way; the
+// drift keeps its 50 points a second and the sky its third.
+TEST_P(StreetDriftPixels, TheDriftMovesEverythingByWholePixels) {
+    const WindowCase c = GetParam();
+    std::string script = toStreet(c.w, c.h);
+    constexpr int kDumps = 8;
+    for (int i = 0; i < kDumps; ++i) script += "dump f" + std::to_string(i) + "\nwait 0.05\n";
+    script += "wait 2\ndump last\n";
+    SalonRun run = play(script, {"--size", sizeArg(c.w, c.h)});
+    const json first = run.dump("f0");
+    ASSERT_NE(container(first), nullptr) << "no street table in the dump";
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    // Where each watched node is on the window, in pixels.
+    auto boxes = [](const json& dump) {
+        std::vector<std::pair<std::string, Box>> out;
+        for (const char* name : {"jianzhu1_jiejing", "jianzhu2_jiejing", "yuncai1_jiejing",
+                                 "yuncai2_jiejing", "tiankong_jiejing", "ludeng_jiejing"})
+            for (const json* node : named(dump["scene"], name)) out.push_back({name, boxOf(*node)});
+        return out;
+    };
+    const auto start = boxes(first);
+    ASSERT_GE(start.size(), 6u);
+    for (int i = 0; i < kDumps; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        const json dump = run.dump(name);
+        EXPECT_TRUE(whole(boxOf(*container(dump)).x)) << name << ": " << boxOf(*container(dump)).x;
+        EXPECT_TRUE(whole(boxOf(*sky(dump)).x)) << name << ": " << boxOf(*sky(dump)).x;
+        const auto now = boxes(dump);
+        ASSERT_EQ(now.size(), start.size()) << name;
+        for (size_t k = 0; k < now.size(); ++k) {
+            EXPECT_TRUE(whole(now[k].second.x - start[k].second.x))
+                << name << ": " << now[k].first << " moved " << now[k].second.x - start[k].second.x;
+            EXPECT_TRUE(whole(now[k].second.y - start[k].second.y))
+                << name << ": " << now[k].first << " moved " << now[k].second.y - start[k].second.y;
+        }
+        EXPECT_NEAR(x(sky(dump)), x(container(dump)) / 3.f, 0.5f + 1e-3f) << name;
+    }
+    // 50 points a second, to the pixel.
+    const json last = run.dump("last");
+    const double seconds = last["time"].get<double>() - first["time"].get<double>();
+    EXPECT_NEAR(x(container(last)) - x(container(first)), -50.0 * seconds, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StreetDriftPixels,
+                         ::testing::Values(WindowCase{768, 1024}, WindowCase{1536, 2048}),
+                         [](const auto& info) { return sizeArg(info.param.w, info.param.h); });
+
 }  // namespace

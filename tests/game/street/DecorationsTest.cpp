@@ -18,6 +18,7 @@ namespace {
 
 using engine::Node;
 using engine::Vec2;
+using streettest::onWholePixel;
 using streettest::StreetTest;
 
 // Rotations compared as angles, whatever the number of whole turns.
@@ -312,12 +313,19 @@ TEST_P(StreetSeeds, PetalsFallFromTheSpawnPointsAsTheDrawsSay) {
         EXPECT_EQ(petals[i]->getPosition(), Vec2(spawnX[i] + r, 1040)) << i;
     }
     engine::WeakPtr<Node> firstPetal = petals[0];
-    // Half way down after 4 s, sideways by half the drift.
+    // Half way down after 4 s, sideways by half the drift, to the nearest pixel.
     seconds(4.f);
     ASSERT_NE(firstPetal.get(), nullptr);
     const float half = static_cast<float>(left ? -d : d) / 2.f;
-    EXPECT_NEAR(firstPetal->getPositionX(), spawnX[0] + r + half, 1e-3f);
-    EXPECT_NEAR(firstPetal->getPositionY(), (1040.f + 100.f) / 2.f, 1e-3f);
+    EXPECT_NEAR(firstPetal->getPositionX(), spawnX[0] + r + half, 0.5f);
+    EXPECT_NEAR(firstPetal->getPositionY(), (1040.f + 100.f) / 2.f, 0.5f);
+    // On whole pixels all the way.
+    for (int frame = 0; frame < 30; ++frame) {
+        steps(1);
+        ASSERT_NE(firstPetal.get(), nullptr);
+        ASSERT_TRUE(onWholePixel(firstPetal->getPositionX())) << firstPetal->getPositionX();
+        ASSERT_TRUE(onWholePixel(firstPetal->getPositionY())) << firstPetal->getPositionY();
+    }
     // Landed at y 100 after 8 s, and gone.
     seconds(4.f);
     EXPECT_EQ(firstPetal.get(), nullptr) << "a landed petal goes";
@@ -396,7 +404,12 @@ TEST_F(StreetTest, TheCloudsDriftTheSkysWidthAndBack) {
                        sky()->getChildByName("yuncai2_jiejing"),
                        sky()->getChildByName("yuncai3_jiejing")};
     const float startX[3] = {100, 400, 800};  // after the 100-point shift
-    seconds(25.f);
+    // On whole pixels on the way (the sky is at scale 1 in this window).
+    for (int frame = 0; frame < 90; ++frame) {
+        steps(1);
+        for (Node* cloud : clouds) ASSERT_TRUE(onWholePixel(cloud->getPositionX())) << frame;
+    }
+    seconds(25.f - 1.5f);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(clouds[i]->getPositionX(), startX[i] + streettest::kSkyWidth / 2.f, 0.1f);
     seconds(25.f);

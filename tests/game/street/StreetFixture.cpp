@@ -1,5 +1,6 @@
 #include "game/street/StreetFixture.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "engine/app/Director.h"
@@ -54,6 +55,10 @@ json buildings(const std::vector<float>& widths) {
 }
 
 }  // namespace
+
+bool onWholePixel(float pixels) {
+    return std::fabs(pixels - std::round(pixels)) < 1e-3f;
+}
 
 void StreetTest::SetUp() {
     HostTest::SetUp();

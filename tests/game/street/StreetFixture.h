@@ -27,6 +27,9 @@ constexpr float kMarkerY = 500.f;
 constexpr float kMarkerSize = 100.f;
 constexpr float kSkyWidth = 600.f + 100.f + 120.f + 140.f;
 
+// Whether a position in window pixels is a whole number of them (to float rounding).
+bool onWholePixel(float pixels);
+
 class StreetTest : public hosttest::HostTest {
   protected:
     void SetUp() override;

@@ -17,6 +17,7 @@
 namespace {
 
 using engine::Vec2;
+using streettest::onWholePixel;
 using streettest::StreetTest;
 
 int effectsPlayed(engine::RecordingAudio* audio, const std::string& file) {
@@ -103,30 +104,79 @@ TEST_F(StreetTest, OnStageItIsTheStreetAndOffStageNoLonger) {
     EXPECT_EQ(first.get(), nullptr);
 }
 
-TEST_F(StreetTest, TheFirstVisitDriftsLeftAtFiftyPointsASecondWithTheSkyAtAThird) {
-    runStreet();
-    EXPECT_EQ(container()->getPosition(), Vec2(0, 0));
-    seconds(1.f);
-    const float at1 = container()->getPositionX();
-    seconds(2.f);
-    const float at3 = container()->getPositionX();
-    // Five points every tenth of a second.
-    EXPECT_NEAR(at3 - at1, -100.f, 1.f);
-    EXPECT_NEAR(at1, -50.f, 5.f);
-    EXPECT_FLOAT_EQ(container()->getPositionY(), 0.f);
-    // The sky follows at a third, a frame behind at most.
-    EXPECT_NEAR(sky()->getPositionX(), at3 / 3.f, 50.f / 60.f / 3.f + 0.01f);
-    steps(1);
-    EXPECT_NEAR(sky()->getPositionX(), container()->getPositionX() / 3.f, 0.3f);
+// Where a node's origin is on the window, in pixels (world points are frame pixels).
+float pixelX(engine::Node* node) {
+    return node->convertToWorldSpace(Vec2()).x;
 }
+
+struct DriftCase {
+    const char* name;
+    float w, h;
+    // The background layer's scale: how many window pixels a point of the street (and of its
+    // sky) covers, as on a window drawn at that density.
+    float pixelsPerPoint;
+};
+
+class StreetDrift : public StreetTest, public ::testing::WithParamInterface<DriftCase> {};
+
+TEST_P(StreetDrift, TheFirstVisitDriftsFiftyPointsASecondOnWholePixelsWithTheSkyAtAThird) {
+    const DriftCase c = GetParam();
+    setWindow(c.w, c.h);
+    runStreet();
+    GameBGLayer::gameBGLayer->setScale(c.pixelsPerPoint);
+    const float px = c.pixelsPerPoint;
+    EXPECT_EQ(container()->getPosition(), Vec2(0, 0));
+
+    const float contentAt = pixelX(content()), skyAt = pixelX(sky());
+    float previous = 0.f, at1 = 0.f, at4 = 0.f;
+    for (int frame = 1; frame <= 240; ++frame) {
+        steps(1);
+        const float x = container()->getPositionX();
+        // Every picture of the street and of the sky moved by whole pixels, so none of them is
+        // resampled as the street drifts.
+        ASSERT_TRUE(onWholePixel(pixelX(content()) - contentAt))
+            << "frame " << frame << ": the street is at " << pixelX(content()) << " pixels";
+        ASSERT_TRUE(onWholePixel(pixelX(sky()) - skyAt))
+            << "frame " << frame << ": the sky is at " << pixelX(sky()) << " pixels";
+        // Smoothly: no frame moves further than one frame's drift, rounded up to the pixel.
+        EXPECT_LE(std::fabs(x - previous) * px, std::ceil(50.f / 60.f * px) + 1e-3f)
+            << "frame " << frame;
+        // The sky at a third of the street, to the nearest pixel, in the same frame.
+        EXPECT_NEAR(sky()->getPositionX(), x / 3.f, 0.5f / px + 1e-4f)
+            << "frame " << frame << ": street " << x;
+        previous = x;
+        if (frame == 60) at1 = x;
+        if (frame == 240) at4 = x;
+    }
+    // Fifty points a second, whatever the pixels: off by less than a pixel after 3 s.
+    EXPECT_NEAR(at1, -50.f, 5.f);
+    EXPECT_NEAR(at4 - at1, -150.f, 1.f / px + 1e-3f);
+    EXPECT_FLOAT_EQ(container()->getPositionY(), 0.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, StreetDrift,
+                         ::testing::Values(DriftCase{"w768x1024", 768, 1024, 1.f},
+                                           DriftCase{"w1536x2048", 1536, 2048, 1.f},
+                                           // 768 points wide on 1536 pixels.
+                                           DriftCase{"w768x1024At2Pixels", 768, 1024, 2.f},
+                                           // 7.5 pixels a step: rounding each step alone
+                                           // would make 8, 53 points a second.
+                                           DriftCase{"w768x1024At1_5Pixels", 768, 1024, 1.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StreetTest, AnyFirstTouchStopsTheDriftForTheVisit) {
     runStreet();
+    // Half way through a step.
     seconds(1.05f);
-    // A tap on the pavement, far from the markers: the table takes it and does not move.
-    tap(Vec2(384, 100));
+    // A touch on the pavement, far from the markers: the table takes it and does not move.
+    down(Vec2(384, 100));
     const Vec2 stopped = container()->getPosition();
     EXPECT_TRUE(street()->getIsAutoStreet());
+    // The step under way stopped with the touch, on a whole pixel.
+    steps(3);
+    EXPECT_EQ(container()->getPosition(), stopped);
+    EXPECT_TRUE(onWholePixel(stopped.x)) << stopped.x;
+    up(Vec2(384, 100));
     seconds(3.f);
     EXPECT_EQ(container()->getPosition(), stopped);
     EXPECT_LT(stopped.x, -40.f);
@@ -159,15 +209,31 @@ INSTANTIATE_TEST_SUITE_P(
         WidthCase{"aLittleWider", {800, 600}, -30.f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StreetTest, ANewStreetStartsWhereTheLastTouchLeftIt) {
-    GameData::getInstance()->setStreetVec2(Vec2(-400, 0));
+class StreetSavedPositions : public StreetTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(StreetSavedPositions, ANewStreetStartsWhereTheLastTouchLeftIt) {
+    const float saved = GetParam();
+    GameData::getInstance()->setStreetVec2(Vec2(saved, 0));
     runStreet();
-    EXPECT_EQ(container()->getPosition(), Vec2(-400, 0));
-    EXPECT_NEAR(sky()->getPositionX(), -400.f / 3.f, 1e-3f);
-    // It drifts on from there.
-    seconds(1.f);
-    EXPECT_NEAR(container()->getPositionX(), -450.f, 5.f);
+    EXPECT_EQ(container()->getPosition(), Vec2(saved, 0));
+    // The sky at a third, to the nearest pixel.
+    EXPECT_NEAR(sky()->getPositionX(), saved / 3.f, 0.5f);
+    EXPECT_TRUE(onWholePixel(sky()->getPositionX())) << sky()->getPositionX();
+    // It drifts on from there, on whole pixels from its first step, at 50 points a second.
+    seconds(0.2f);
+    EXPECT_TRUE(onWholePixel(container()->getPositionX())) << container()->getPositionX();
+    const float at = container()->getPositionX();
+    seconds(2.f);
+    EXPECT_NEAR(container()->getPositionX(), at - 100.f, 1.f);
+    EXPECT_NEAR(container()->getPositionX(), saved - 110.f, 5.f);
 }
+
+// A position the finger left between pixels, and one on a pixel.
+INSTANTIATE_TEST_SUITE_P(Positions, StreetSavedPositions, ::testing::Values(-400.f, -400.4f),
+                         [](const auto& info) {
+                             return info.param == -400.f ? std::string("onAPixel")
+                                                         : std::string("betweenPixels");
+                         });
 
 struct ShopCase {
     int tag;
@@ -280,7 +346,7 @@ TEST_F(StreetTest, ComingBackFromARoomRestoresThePositionOfTheTapThatOpenedIt) {
     seconds(0.2f);
     ASSERT_NE(street(), nullptr);
     EXPECT_EQ(container()->getPosition(), atTap);
-    EXPECT_NEAR(sky()->getPositionX(), atTap.x / 3.f, 1e-3f);
+    EXPECT_NEAR(sky()->getPositionX(), atTap.x / 3.f, 0.5f);
     // And the drift starts again for the new visit.
     EXPECT_FALSE(street()->getIsAutoStreet());
     seconds(1.f);

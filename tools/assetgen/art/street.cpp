@@ -282,10 +282,15 @@ REGISTER_PICTURE("qiqiu4_jiejing.png", 76, 230, [](Canvas& c) { balloon(c, kBall
 REGISTER_PICTURE("qiqiu5_jiejing.png", 76, 230, [](Canvas& c) { balloon(c, kBalloons[4]); });
 REGISTER_PICTURE("qiqiu6_jiejing.png", 76, 230, [](Canvas& c) { balloon(c, kBalloons[5]); });
 
-// Bunting: a sagging string of pennants in the palette.
+// Bunting: a sagging string of pennants in the palette. It is laid out in a band kBuntingBand
+// points tall; the lowest pennant ends 17.5 points above the band's foot, so the picture keeps
+// only the top kBuntingH of it (still clear 2 points below the pennants): the string swings, and
+// a turned picture costs every pixel of its box, clear or not.
+constexpr double kBuntingBand = 130, kBuntingH = 114.5;
+
 void bunting(Canvas& c, int offset) {
     cairo_t* cr = c.cr;
-    const double w = c.width, sag = c.height * 0.45;
+    const double w = c.width, sag = kBuntingBand * 0.45;
     auto yAt = [&](double x) {
         const double t = x / w;
         return 8 + sag * 4 * t * (1 - t);
@@ -309,8 +314,8 @@ void bunting(Canvas& c, int offset) {
     cairo_stroke(cr);
 }
 
-REGISTER_PICTURE("piaodai1_jiejing.png", 560, 130, [](Canvas& c) { bunting(c, 0); });
-REGISTER_PICTURE("piaodai2_jiejing.png", 600, 130, [](Canvas& c) { bunting(c, 3); });
+REGISTER_PICTURE("piaodai1_jiejing.png", 560, kBuntingH, [](Canvas& c) { bunting(c, 0); });
+REGISTER_PICTURE("piaodai2_jiejing.png", 600, kBuntingH, [](Canvas& c) { bunting(c, 3); });
 
 // The poster board on the theatre: a frame with two windows, and two pictures per window.
 constexpr double kPosterW = 104, kPosterH = 140, kBoardW = 440, kBoardH = 176;
