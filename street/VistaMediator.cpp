@@ -99,10 +99,7 @@ void VistaMediator::run() {
             part->setPositionX(part->getPositionX() - kSkyShift);
             skyWidth += part->getContentSize().width;
         }
-    } else {
-        log("VistaMediator: the room host has no street background (bg_jiejing.csb); the street "
-            "has no sky");
-    }
+    }  // without "bg_jiejing.csb" (its reader said why) the street has no sky
     startClouds(skyWidth);
 
     Node* content = GameReaderManager::getNodeReaderFile("jiejing.csb", "bottom_left", 3);

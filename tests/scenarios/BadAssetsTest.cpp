@@ -565,6 +565,6 @@ TEST(BadAssets, EachBrokenFileIsReportedOnceOnOneLineAndTheGameGoesOn) {
     playRows(kRows);
 }
 
-TEST(BadAssets, DISABLED_FaultsStillReportedTwiceOutsideTheRooms) {
+TEST(BadAssets, FaultsStillReportedTwiceOutsideTheRooms) {
     playRows(kRowsSaidTwice);
 }
