@@ -130,6 +130,9 @@ DrawMemo& memoOf(const Texture& texture) {
 }
 
 constexpr int kMaxClearRim = 32;
+// The largest resampled copy, in pixels, of a picture the target's edge cuts (the sky of the
+// street at 1536 x 2048 is 3600 x 2048).
+constexpr double kMaxWholeCopy = 8e6;
 
 // The depth of the fully transparent rim of rect, looking no deeper than limit.
 int clearRim(const Texture& texture, DrawMemo& memo, PixelRect r, int limit) {
@@ -335,6 +338,15 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
                               box.x1 == target_.width() && box.y1 == target_.height();
 
     int srcX = 0, srcY = 0;
+    // A resampled upright picture that the target's edge cuts is resampled, keyed and
+    // remembered whole (up to kMaxWholeCopy pixels), so that one sliding by whole pixels under
+    // the edge (a wide street, a sky wider than the window) reuses its copy; only the part
+    // inside the target is laid.
+    const bool useWhole =
+        axisAligned && !pixelExact &&
+        (whole.x0 != box.x0 || whole.y0 != box.y0 || whole.x1 != box.x1 || whole.y1 != box.y1) &&
+        double(whole.width()) * whole.height() <= kMaxWholeCopy;
+    const Box keyBox = useWhole ? whole : box;
     pixman_transform_t transform;
     bool transformed = !plainCopy;
     if (plainCopy) {
@@ -354,7 +366,9 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
                    (toTarget.c * toTarget.ty - toTarget.d * toTarget.tx) / det,
                    (toTarget.b * toTarget.tx - toTarget.a * toTarget.ty) / det};
         double cornerX = 0, cornerY = 0;
-        inv.apply(box.x0, box.y0, cornerX, cornerY);
+        inv.apply(keyBox.x0, keyBox.y0, cornerX, cornerY);
+        srcX = box.x0 - keyBox.x0;
+        srcY = box.y0 - keyBox.y0;
         inv.tx = cornerX;
         inv.ty = cornerY;
         if (pixelExact) {
@@ -363,7 +377,7 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
         }
         double reach = std::fabs(inv.tx) + std::fabs(inv.ty) +
                        (std::fabs(inv.a) + std::fabs(inv.b) + std::fabs(inv.c) + std::fabs(inv.d)) *
-                           std::max(box.width(), box.height());
+                           std::max(keyBox.width(), keyBox.height());
         if (!allFinite(inv) || reach > kFixedLimit) return;
         transform = {{{toFixed(inv.a), toFixed(inv.c), toFixed(inv.tx)},
                       {toFixed(inv.b), toFixed(inv.d), toFixed(inv.ty)},
@@ -396,8 +410,8 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
                ry0,
                rw,
                rh,
-               box.width(),
-               box.height(),
+               keyBox.width(),
+               keyBox.height(),
                {transform.matrix[0][0], transform.matrix[0][1], transform.matrix[0][2],
                 transform.matrix[1][0], transform.matrix[1][1], transform.matrix[1][2]},
                masked ? opacity : 255u,
@@ -444,19 +458,19 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
             // The composite writes every pixel of the copy, so an old copy of the same size and
             // format is written over instead of allocating anew.
             const pixman_format_code_t copyFormat = masked ? PIXMAN_a8r8g8b8 : format;
-            if (memo->copy && (pixman_image_get_width(memo->copy) != box.width() ||
-                               pixman_image_get_height(memo->copy) != box.height() ||
+            if (memo->copy && (pixman_image_get_width(memo->copy) != keyBox.width() ||
+                               pixman_image_get_height(memo->copy) != keyBox.height() ||
                                pixman_image_get_format(memo->copy) != copyFormat)) {
                 pixman_image_unref(memo->copy);
                 memo->copy = nullptr;
             }
             if (!memo->copy)
-                memo->copy = pixman_image_create_bits_no_clear(copyFormat, box.width(),
-                                                               box.height(), nullptr, 0);
+                memo->copy = pixman_image_create_bits_no_clear(copyFormat, keyBox.width(),
+                                                               keyBox.height(), nullptr, 0);
             pixman_image_t* coverage = masked ? coverageMask(quad, box, opacity) : nullptr;
             if (memo->copy && (!masked || coverage)) {
                 pixman_image_composite32(PIXMAN_OP_SRC, src, coverage, memo->copy, 0, 0, 0, 0, 0, 0,
-                                         box.width(), box.height());
+                                         keyBox.width(), keyBox.height());
                 memo->copyKey = key;
             } else {
                 if (memo->copy) pixman_image_unref(memo->copy);
@@ -469,7 +483,8 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
     if (memo) {
         if (src) pixman_image_unref(src);
         src = pixman_image_ref(memo->copy);
-        srcX = srcY = 0;
+        srcX = box.x0 - keyBox.x0;
+        srcY = box.y0 - keyBox.y0;
         if (masked) {
             // The copy holds the coverage and the opacity already.
             settleClear(false);
