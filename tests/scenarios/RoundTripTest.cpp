@@ -5,18 +5,12 @@
 // cache, its unused pictures within its budget.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/RunSalon.h"
 
 namespace {
 
@@ -26,52 +20,13 @@ struct TripRun {
     std::string log;     // stderr
 };
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // `salon --headless --round-trips TRIPS --seed SEED --out DIR [extra...]`.
 TripRun runTrips(int trips, unsigned seed, const std::vector<std::string>& extra = {}) {
-    TripRun run;
-    char pattern[] = "/tmp/salon-trips-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir) return run;
-    const std::string outPath = std::string(dir) + "/stdout.txt";
-    const std::string errPath = std::string(dir) + "/stderr.txt";
-    std::vector<std::string> args = {
-        SALON_PROGRAM, "--headless",         "--round-trips", std::to_string(trips),
-        "--seed",      std::to_string(seed), "--out",         std::string(dir) + "/out"};
+    std::vector<std::string> args = {"--round-trips", std::to_string(trips), "--seed",
+                                     std::to_string(seed)};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.report = readAll(outPath);
-    run.log = readAll(errPath);
-    return run;
-}
-
-std::string tail(const std::string& text, size_t lines = 30) {
-    size_t at = text.size();
-    for (size_t n = 0; n <= lines && at != std::string::npos && at > 0; ++n)
-        at = text.rfind('\n', at - 1);
-    return at == std::string::npos ? text : text.substr(at);
+    testsupport::ProgramRun run = testsupport::runSalonWithArgs(args);
+    return {run.exitStatus, run.stdoutText, run.stderrText};
 }
 
 struct Trip {
@@ -113,7 +68,7 @@ TEST(RoundTrips, EveryTripLeavesTheGameHoldingWhatTheFirstLeft) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         TripRun run = runTrips(4, 4, c.args);
-        ASSERT_EQ(run.exitStatus, 0) << run.report << tail(run.log);
+        ASSERT_EQ(run.exitStatus, 0) << run.report << testsupport::lastLines(run.log);
         EXPECT_NE(run.report.find("\nresult: ok\n"), std::string::npos) << run.report;
         std::vector<Trip> trips = tripsOf(run.report);
         ASSERT_EQ(trips.size(), 4u) << run.report;

@@ -26,8 +26,9 @@ nlohmann::json SalonRun::dump(const std::string& name) const {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-SalonRun runSalon(const std::string& script, const std::vector<std::string>& extraArgs, bool headless,
-                  const std::vector<std::string>& env, const std::vector<std::string>& wrapper) {
+SalonRun runSalon(const std::string& script, const std::vector<std::string>& extraArgs,
+                  bool headless, const std::vector<std::string>& env,
+                  const std::vector<std::string>& wrapper) {
     SalonRun run;
     char pattern[] = "/tmp/salon-scenario-XXXXXX";
     const char* dir = mkdtemp(pattern);
@@ -55,7 +56,8 @@ SalonRun runSalon(const std::string& script, const std::vector<std::string>& ext
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
@@ -69,6 +71,54 @@ SalonRun runSalon(const std::string& script, const std::vector<std::string>& ext
     ss << errIn.rdbuf();
     run.stderrText = ss.str();
     return run;
+}
+
+namespace {
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+ProgramRun runSalonWithArgs(const std::vector<std::string>& extraArgs) {
+    ProgramRun run;
+    char pattern[] = "/tmp/salon-run-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (!dir) return run;
+    const std::string outPath = std::string(dir) + "/stdout.txt";
+    const std::string errPath = std::string(dir) + "/stderr.txt";
+    std::vector<std::string> args = {SALON_PROGRAM, "--headless"};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    args.insert(args.end(), {"--out", std::string(dir) + "/out"});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.stdoutText = readAll(outPath);
+    run.stderrText = readAll(errPath);
+    return run;
+}
+
+std::string lastLines(const std::string& text, size_t lines) {
+    size_t at = text.size();
+    for (size_t n = 0; n <= lines && at != std::string::npos && at > 0; ++n)
+        at = text.rfind('\n', at - 1);
+    return at == std::string::npos ? text : text.substr(at);
 }
 
 const nlohmann::json* findDumpNode(const nlohmann::json& node, const std::string& name) {

@@ -23,6 +23,19 @@ SalonRun runSalon(const std::string& script, const std::vector<std::string>& ext
                   bool headless = true, const std::vector<std::string>& env = {},
                   const std::vector<std::string>& wrapper = {});
 
+// A run of the program with its own arguments: stdout and stderr kept.
+struct ProgramRun {
+    int exitStatus = -1;
+    std::string stdoutText;
+    std::string stderrText;
+};
+
+// Runs `salon --headless ARGS... --out DIR` with DIR in a fresh temporary folder.
+ProgramRun runSalonWithArgs(const std::vector<std::string>& args);
+
+// The last lines of a text, for a failure message.
+std::string lastLines(const std::string& text, size_t lines = 30);
+
 // A node found by name anywhere in a dumped tree (pre-order), or null.
 const nlohmann::json* findDumpNode(const nlohmann::json& node, const std::string& name);
 
