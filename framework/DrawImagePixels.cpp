@@ -482,14 +482,13 @@ Scratch& scratch() {
 
 // The runs of the pieces on node row k, joined where they overlap or touch and clipped to the
 // paintable columns: calls each(lo, hi) once per run, left to right.
-template <class Each>
-inline __attribute__((always_inline)) void rowRuns(std::vector<Piece>& pieces,
-                                                   const std::vector<DrawRect>& rects, long long r,
-                                                   long long k, const Paintable& paintable,
-                                                   DiscRows& discRows, Each&& each) {
-    // In order of their first column (as separate arrays: a pair of stores read back as one
-    // wider load would stall).
-    long long los[kMaxPieces], his[kMaxPieces];
+// The runs of row k of every piece, in order of their first column (as separate arrays: a pair
+// of stores read back as one wider load would stall); returns how many.
+inline __attribute__((always_inline)) size_t orderedRowRuns(std::vector<Piece>& pieces,
+                                                            const std::vector<DrawRect>& rects,
+                                                            long long r, long long k,
+                                                            DiscRows& discRows, long long* los,
+                                                            long long* his) {
     size_t n = 0;
     for (Piece& piece : pieces) {
         long long lo, hi;
@@ -502,6 +501,16 @@ inline __attribute__((always_inline)) void rowRuns(std::vector<Piece>& pieces,
         los[at] = lo;
         his[at] = hi;
     }
+    return n;
+}
+
+template <class Each>
+inline __attribute__((always_inline)) void rowRuns(std::vector<Piece>& pieces,
+                                                   const std::vector<DrawRect>& rects, long long r,
+                                                   long long k, const Paintable& paintable,
+                                                   DiscRows& discRows, Each&& each) {
+    long long los[kMaxPieces], his[kMaxPieces];
+    const size_t n = orderedRowRuns(pieces, rects, r, k, discRows, los, his);
     for (size_t i = 0; i < n;) {
         long long lo = los[i], hi = his[i];
         for (++i; i < n && los[i] <= hi + 1; ++i) hi = std::max(hi, his[i]);
@@ -580,18 +589,7 @@ inline __attribute__((always_inline)) Done paintRowsT(std::vector<Piece>& pieces
     long long los[kMaxPieces], his[kMaxPieces];
     for (long long k = kLo; k <= kHi; ++k) {
         // rowRuns by hand: a lambda would not be built for this instruction set.
-        size_t n = 0;
-        for (Piece& piece : pieces) {
-            long long lo, hi;
-            if (!pieceRow(piece, rects, r, k, discRows, lo, hi)) continue;
-            size_t at = n++;
-            for (; at > 0 && los[at - 1] > lo; --at) {
-                los[at] = los[at - 1];
-                his[at] = his[at - 1];
-            }
-            los[at] = lo;
-            his[at] = hi;
-        }
+        const size_t n = orderedRowRuns(pieces, rects, r, k, discRows, los, his);
         const auto row = static_cast<size_t>(height - k);
         for (size_t i = 0; i < n;) {
             long long lo = los[i], hi = his[i];
