@@ -533,12 +533,11 @@ const std::vector<Row> kRows = {
      R"(^audio: sound file "bg_show\.mp3" in ".*" is empty$)"},
 };
 
-// These still log more than one line for the same fault, from code outside the rooms and the
-// readers: the painting engine decodes a canvas the texture cache has already refused; the
-// skeleton node reports its files on every visit to the street and then says it cannot play
-// what did not load; each of the street's two fountains reports the same particle file, on
-// every visit; the tool base and the street name the layout that did not load. Enable the test
-// once each fault is said once.
+// Faults that used to be said more than once by code outside the rooms and the readers: the
+// painting engine decoding a canvas the texture cache had already refused; the skeleton node
+// reporting its files on every visit to the street and then that it could not play; each of
+// the street's two fountains reporting the same particle file on every visit; the tool base and
+// the street naming a layout that did not load.
 const std::vector<Row> kRowsSaidTwice = {
     {"mianmo_kongbai.png", Breakage::GarbledStart, Screen::Spa,
      R"(^mianmo_kongbai\.png: file is not a PNG$)"},
