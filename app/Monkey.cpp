@@ -4,8 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <random>
 
+#include "app/FastFingers.h"
+#include "app/Invariants.h"
+#include "app/MonkeyReplay.h"
 #include "app/Runner.h"
 #include "app/ScreenQuery.h"
 #include "engine/actions/ActionManager.h"
@@ -47,6 +53,12 @@ bool isMenuPicture(const std::string& picture) {
     return false;
 }
 
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path);
+    out << text << "\n";
+    return static_cast<bool>(out);
+}
+
 // FNV-1a over the bytes of values.
 struct Hash {
     uint64_t h = 1469598103934665603ull;
@@ -82,21 +94,34 @@ class Monkey {
     Monkey(Runner& runner, const MonkeyOptions& options)
         : runner_(runner), options_(options), rng_(options.seed ^ 0x6d6f6e6bu) {
         summary_.seed = options.seed;
+        summary_.fastFingers = options.fastFingers;
         // Events in a screen before the monkey heads for the next room (random taps on the menu
         // and the markers move it around too).
         budget_ = std::clamp(options.events / 40, 10L, 80L);
     }
 
     MonkeySummary run() {
+        if (options_.fastFingers) {
+            watch_ = std::make_unique<InvariantWatch>();
+            replay_ = std::make_unique<MonkeyReplay>();
+        }
         noteScreen();
-        for (long i = 0; i < options_.events && !runner_.quitRequested() && !summary_.stuck; ++i) {
+        for (long i = 0;
+             i < options_.events && !runner_.quitRequested() && !summary_.stuck && !summary_.broken;
+             ++i) {
+            if (replay_) replay_->note("event " + std::to_string(i + 1));
             oneEvent();
             ++summary_.events;
             pause(unit() * 0.4);
             noteScreen();
             checkStuck();
+            checkInvariants();
         }
         summary_.gameSeconds = now();
+        if (watch_) {
+            summary_.checks = watch_->checks();
+            summary_.checksByInvariant = watch_->checksByInvariant();
+        }
         return summary_;
     }
 
@@ -134,6 +159,8 @@ class Monkey {
     void steps(int count) {
         for (int i = 0; i < count && !runner_.quitRequested(); ++i) {
             runner_.step();
+            if (watch_) watch_->afterStep();
+            if (replay_) replay_->steps(1);
             if (options_.drawEvery > 0 && ++stepCount_ % options_.drawEvery == 0)
                 runner_.renderFrame();
         }
@@ -208,6 +235,12 @@ class Monkey {
         engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
         Vec2 at = toWorld(windowPoint);
         uint64_t before = fingerprint();
+        // The two Phase enums list the phases in the same order.
+        if (watch_) watch_->beforeTouch(id, static_cast<InvariantWatch::Phase>(phase), at);
+        if (replay_) {
+            static const char* const kPhaseCommand[] = {"down", "move", "up", "cancel"};
+            replay_->touch(kPhaseCommand[static_cast<int>(phase)], id, windowPoint);
+        }
         switch (phase) {
             case Phase::Began:
                 input->touchBegan(id, at);
@@ -304,6 +337,11 @@ class Monkey {
 
     void count(const char* kind) { ++summary_.eventsByKind[kind]; }
 
+    void hostEvent(const std::string& event, const std::vector<std::string>& args) {
+        if (replay_) replay_->host(event, args);
+        if (options_.hostEvent) options_.hostEvent(event, args);
+    }
+
     // An item when there is one (most of the time), else a random point.
     bool pickTarget(Vec2& at) {
         std::vector<Box> candidates = items();
@@ -317,8 +355,42 @@ class Monkey {
         return false;
     }
 
+    // Two or three taps on one button or item, 0 to 0.3 s apart, on the same spot.
+    bool fastFingerTaps() {
+        std::vector<Box> candidates = fastFingerCandidates();
+        if (candidates.empty()) return false;
+        // A kind first, then one of its candidates, so the desk's many items do not crowd out
+        // the one start button.
+        std::vector<std::string> kinds;
+        for (const Box& c : candidates)
+            if (std::find(kinds.begin(), kinds.end(), candidateKind(c.node)) == kinds.end())
+                kinds.push_back(candidateKind(c.node));
+        const std::string kind = kinds[rng_() % kinds.size()];
+        candidates.erase(
+            std::remove_if(candidates.begin(), candidates.end(),
+                           [&kind](const Box& c) { return kind != candidateKind(c.node); }),
+            candidates.end());
+        const Box& b = candidates[rng_() % candidates.size()];
+        const Vec2 at = pointIn(b);
+        // A mouse drags a desk item in a level line as often as it taps it.
+        if (kind == "desk-item" && chance(0.5)) {
+            count("fast-level-drag");
+            const float length = static_cast<float>(range(120, 400)) * (chance(0.5) ? 1.f : -1.f);
+            dragAlong(at, clampToWindow({at.x + length, at.y}), range(0.2, 0.6), 0);
+            return true;
+        }
+        const int taps = whole(2, 3);
+        summary_.eventsByKind[std::string("fast-") + candidateKind(b.node)]++;
+        for (int i = 0; i < taps; ++i) {
+            if (i > 0) pause(range(0, 0.3));
+            tapAt(at, false);
+        }
+        return true;
+    }
+
     void oneEvent() {
         if (eventsOnScreen_++ >= budget_ && chance(0.8) && navigate()) return;
+        if (options_.fastFingers && chance(0.35) && fastFingerTaps()) return;
         // Weights of the kinds, out of 100.
         int roll = whole(0, 99);
         Vec2 at;
@@ -353,16 +425,17 @@ class Monkey {
         } else if (roll < 73) {
             count("back-key");
             engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
+            if (replay_) replay_->key();
             input->keyPressed(engine::KeyCode::Back);
             input->keyReleased(engine::KeyCode::Back);
         } else if (roll < 75) {
             count("host-banner");
-            if (options_.hostEvent) options_.hostEvent("banner-shown", {});
+            hostEvent("banner-shown", {});
         } else if (roll < 78) {
             count("host-reward");
             std::string ready = chance(0.5) ? "true" : "false";
             std::string number = std::to_string(whole(0, 9));
-            if (options_.hostEvent) options_.hostEvent("reward-cached", {ready, number});
+            hostEvent("reward-cached", {ready, number});
         } else if (roll < 86) {
             std::vector<Box> buttons = menuButtons();
             if (buttons.empty()) {
@@ -448,6 +521,34 @@ class Monkey {
 
     // ------------------------------------------------------------------ bookkeeping
 
+    void checkInvariants() {
+        if (!watch_) return;
+        std::optional<Breach> breach = watch_->check();
+        if (!breach) return;
+        summary_.broken = true;
+        const std::string what = "seed " + std::to_string(options_.seed) + ", event " +
+                                 std::to_string(summary_.events) + ", invariant " +
+                                 breach->invariant;
+        const std::string base = options_.dumpDir + "/fast-fingers-seed-" +
+                                 std::to_string(options_.seed) + "-event-" +
+                                 std::to_string(summary_.events);
+        std::error_code ec;
+        std::filesystem::create_directories(options_.dumpDir, ec);
+        const bool dumped = writeFile(
+            base + ".json",
+            makeDump(options_.dump).dump(1, ' ', false, nlohmann::json::error_handler_t::replace));
+        const bool scripted =
+            writeFile(base + ".script", replay_->text("salon --headless --script FILE --seed " +
+                                                      std::to_string(options_.seed) +
+                                                      ": the first finger of " + what));
+        auto path = [](const std::string& p, bool ok) {
+            return ok ? p : p + " (could not be written)";
+        };
+        summary_.breachLine = "fast-fingers: " + what + ": " + breach->detail + "; dump " +
+                              path(base + ".json", dumped) + "; script " +
+                              path(base + ".script", scripted);
+    }
+
     void noteScreen() {
         std::string s = screen();
         if (s == current_) return;
@@ -500,6 +601,8 @@ class Monkey {
     double lastResponse_ = 0;
     int refusedTaps_ = 0;
     std::string lastTarget_, lastRefused_;
+    std::unique_ptr<InvariantWatch> watch_;
+    std::unique_ptr<MonkeyReplay> replay_;
 };
 
 }  // namespace
@@ -518,7 +621,17 @@ std::string MonkeySummary::text() const {
     out += "\narrivals:";
     for (const auto& [s, n] : arrivals) out += " " + s + " " + std::to_string(n) + ",";
     if (out.back() == ',') out.pop_back();
-    out += "\nresult: " + (stuck ? "STUCK: " + stuckReport : std::string("ok")) + "\n";
+    if (fastFingers) {
+        out += "\nchecks: " + std::to_string(checks) + " invariant checks,";
+        for (const auto& [name, n] : checksByInvariant)
+            out += " " + name + " " + std::to_string(n) + ",";
+        out.pop_back();
+    }
+    out += "\nresult: " +
+           (broken  ? "BROKEN: " + breachLine
+            : stuck ? "STUCK: " + stuckReport
+                    : std::string("ok")) +
+           "\n";
     return out;
 }
 

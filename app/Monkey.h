@@ -18,6 +18,11 @@
 // faded, changed its picture, its colour or its children. Only what the touch's own handlers do
 // counts: the changes are measured around each delivery, between clock steps.
 //
+// Fast fingers (`--fast-fingers`): besides those events, the monkey often picks a button or item
+// of the screen (app/FastFingers.h) and taps it two or three times, 0 to 0.3 s apart, as a small
+// child does; and after every event it checks the invariants of app/Invariants.h. The first
+// broken one ends the run with a dump of the game at that moment.
+//
 // The same seed gives the same run: the monkey's choices come from its own std::mt19937 seeded
 // with S, and the game itself is seeded with S by main.
 #pragma once
@@ -26,6 +31,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "app/SceneDump.h"
 
 namespace runner {
 
@@ -40,6 +47,11 @@ struct MonkeyOptions {
     int drawEvery = 15;
     // Delivers "banner-shown" and "reward-cached" as the runner's host command would.
     std::function<void(const std::string& event, const std::vector<std::string>& args)> hostEvent;
+    // Taps like a child and checks the invariants after every event.
+    bool fastFingers = false;
+    // Where a broken invariant's dump goes, and what it holds besides the scene.
+    std::string dumpDir = "out";
+    DumpSources dump;
 };
 
 struct MonkeySummary {
@@ -52,12 +64,20 @@ struct MonkeySummary {
     bool stuck = false;
     // What the stuck room was refusing, for the report.
     std::string stuckReport;
+    // Fast fingers: the invariant checks made, in all and per invariant, and the first broken
+    // invariant's one-line report (seed, event, invariant, what broke it, the dump's path).
+    bool fastFingers = false;
+    long checks = 0;
+    std::map<std::string, long> checksByInvariant;
+    bool broken = false;
+    std::string breachLine;
 
     // The printed summary; equal for equal runs.
     std::string text() const;
 };
 
-// Plays the events; returns early when a room is stuck or the front end asks to quit.
+// Plays the events; returns early when a room is stuck, an invariant breaks or the front end asks
+// to quit.
 MonkeySummary runMonkey(Runner& runner, const MonkeyOptions& options);
 
 }  // namespace runner

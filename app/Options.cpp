@@ -1,17 +1,41 @@
 #include "app/Options.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+
+#include "app/Numbers.h"
+#include "engine/io/AssetFile.h"
 
 namespace runner {
 
 const char* usage() {
     return "usage: salon [--headless] [--size WxH] [--seed N] [--assets DIR] [--script FILE] "
            "[--out DIR]\n"
-           "             [--simulate-ads] [--monkey N] [--round-trips N] [--picture-budget MB]\n";
+           "             [--simulate-ads] [--desktop-host] [--monkey N [--fast-fingers]]\n"
+           "             [--round-trips N] [--picture-budget MB]\n";
 }
+
+namespace {
+
+// "--seed must be a whole number from 0 to 4294967295, got "x"".
+std::string rangeError(const std::string& name, long long lo, long long hi,
+                       const std::string& value) {
+    return name + " must be a whole number from " + std::to_string(lo) + " to " +
+           std::to_string(hi) + ", got " + engine::quotedText(value);
+}
+
+// WxH, each side a whole number from 16 to 8192.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto w = parseWholeNumber(text.substr(0, x), kMinSide, kMaxSide);
+    auto h = parseWholeNumber(text.substr(x + 1), kMinSide, kMaxSide);
+    if (!w || !h) return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
+
+}  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     Options o;
@@ -24,57 +48,50 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             }
             return argv[++i];
         };
+        // A whole-number option: its value, checked against its range.
+        auto number = [&](long long lo, long long hi) -> std::optional<long long> {
+            const char* v = value(a.c_str());
+            if (!v) return std::nullopt;
+            auto n = parseWholeNumber(v, lo, hi);
+            if (!n) error = rangeError(a, lo, hi, v);
+            return n;
+        };
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--simulate-ads") {
             o.simulateAds = true;
+        } else if (a == "--fast-fingers") {
+            o.fastFingers = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--desktop-host") {
+            o.desktopHost = true;
         } else if (a == "--size") {
             const char* v = value("--size");
             if (!v) return std::nullopt;
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 ||
-                h > 8192) {
-                error = std::string("--size must be WxH between 16 and 8192, got \"") + v + "\"";
+            if (!parseSize(v, o.width, o.height)) {
+                error = "--size must be WxH with each side a whole number from " +
+                        std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) + ", got " +
+                        engine::quotedText(v);
                 return std::nullopt;
             }
-            o.width = w;
-            o.height = h;
+            o.sizeGiven = true;
         } else if (a == "--seed") {
-            const char* v = value("--seed");
-            if (!v) return std::nullopt;
-            char* end = nullptr;
-            unsigned long s = std::strtoul(v, &end, 10);
-            if (*end != '\0' || *v == '-') {
-                error = std::string("--seed must be a whole number, got \"") + v + "\"";
-                return std::nullopt;
-            }
-            o.seed = static_cast<unsigned>(s);
+            auto n = number(0, 4294967295LL);
+            if (!n) return std::nullopt;
+            o.seed = static_cast<unsigned>(*n);
         } else if (a == "--monkey") {
-            const char* v = value("--monkey");
-            if (!v) return std::nullopt;
-            char* end = nullptr;
-            long n = std::strtol(v, &end, 10);
-            if (*end != '\0' || end == v || n < 1 || n > 100000000) {
-                error =
-                    std::string("--monkey must be a number of events from 1 to 100000000, got \"") +
-                    v + "\"";
-                return std::nullopt;
-            }
-            o.monkey = n;
-        } else if (a == "--round-trips" || a == "--picture-budget") {
-            const char* v = value(a.c_str());
-            if (!v) return std::nullopt;
-            const bool trips = a == "--round-trips";
-            const long lo = trips ? 1 : 0, hi = trips ? 1000000 : 4096;
-            char* end = nullptr;
-            long n = std::strtol(v, &end, 10);
-            if (*end != '\0' || end == v || n < lo || n > hi) {
-                error = a + " must be a number from " + std::to_string(lo) + " to " +
-                        std::to_string(hi) + ", got \"" + v + "\"";
-                return std::nullopt;
-            }
-            (trips ? o.roundTrips : o.pictureBudgetMB) = n;
+            auto n = number(1, 100000000);
+            if (!n) return std::nullopt;
+            o.monkey = static_cast<long>(*n);
+        } else if (a == "--round-trips") {
+            auto n = number(1, 1000000);
+            if (!n) return std::nullopt;
+            o.roundTrips = static_cast<long>(*n);
+        } else if (a == "--picture-budget") {
+            auto n = number(0, 4096);
+            if (!n) return std::nullopt;
+            o.pictureBudgetMB = static_cast<long>(*n);
         } else if (a == "--assets" || a == "--script" || a == "--out") {
             const char* v = value(a.c_str());
             if (!v) return std::nullopt;
@@ -83,7 +100,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             error = "";
             return std::nullopt;
         } else {
-            error = "unknown argument \"" + a + "\"";
+            error = "unknown argument " + engine::quotedText(a);
             return std::nullopt;
         }
     }

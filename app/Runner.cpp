@@ -1,15 +1,12 @@
 #include "app/Runner.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/app/Director.h"
 #include "engine/app/Frontend.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/io/ReplaceFile.h"
 #include "engine/render/Image.h"
 
 namespace runner {
@@ -107,34 +104,38 @@ bool Runner::run(const Command& cmd, std::string& error) {
             return true;
         }
         case Command::Kind::Key:
+            if (cmd.word == "f11" || cmd.word == "alt-enter") {
+                const bool sent = frontend_.pressWindowKey(
+                    cmd.word == "f11" ? engine::WindowKey::F11 : engine::WindowKey::AltEnter,
+                    error);
+                if (sent) steps(1);  // the window takes the key on its next step
+                return sent;
+            }
             input->keyPressed(engine::KeyCode::Back);
             input->keyReleased(engine::KeyCode::Back);
             return true;
+        case Command::Kind::Window: {
+            const bool resized =
+                frontend_.resizeWindow(static_cast<int>(n[0]), static_cast<int>(n[1]), error);
+            if (resized) steps(1);
+            return resized;
+        }
         case Command::Kind::Shot: {
-            std::filesystem::create_directories(options_.outDir);
+            if (!engine::makeFolder(options_.outDir, &error)) return false;
             // Drawn anew whatever changed, so a shot never depends on the skipping of frames.
             engine::Texture& shot = frame();
             engine::Director::getInstance()->drawFrame(shot);
             engine::Image picture = frontend_.capture(shot);
-            std::string path = options_.outDir + "/" + cmd.word + ".png";
-            return picture.savePng(path, &error);
+            return picture.savePng(options_.outDir + "/" + cmd.word + ".png", &error);
         }
         case Command::Kind::Dump: {
-            std::filesystem::create_directories(options_.outDir);
-            std::string path = options_.outDir + "/" + cmd.word + ".json";
-            std::string tmp = path + ".part";
-            {
-                std::ofstream out(tmp);
-                out << makeDump(options_.dump)
-                           .dump(1, ' ', false, nlohmann::json::error_handler_t::replace)
-                    << "\n";
-                if (!out) {
-                    error = path + ": " + std::strerror(errno);
-                    return false;
-                }
-            }
-            std::filesystem::rename(tmp, path);
-            return true;
+            if (!engine::makeFolder(options_.outDir, &error)) return false;
+            const std::string text =
+                makeDump(options_.dump)
+                    .dump(1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                "\n";
+            return engine::replaceFile(options_.outDir + "/" + cmd.word + ".json", text.data(),
+                                       text.size(), &error);
         }
         case Command::Kind::Host:
             if (options_.hostEvent)

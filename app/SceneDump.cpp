@@ -56,6 +56,7 @@ json makeDump(const DumpSources& sources) {
     dump["game"] = sources.game ? sources.game() : json::object();
     dump["sounds"] = sources.sounds ? sources.sounds() : json::array();
     dump["host"] = sources.host ? sources.host() : json::array();
+    if (sources.window) dump["window"] = sources.window();
     dump["log"] = engine::logLines();
     return dump;
 }

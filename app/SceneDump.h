@@ -19,6 +19,7 @@ struct DumpSources {
     std::function<nlohmann::json()> game;    // every field of the game-state store
     std::function<nlohmann::json()> sounds;  // every audio call
     std::function<nlohmann::json()> host;    // every host call
+    std::function<nlohmann::json()> window;  // the desktop window, when there is one
 };
 
 nlohmann::json makeDump(const DumpSources& sources);

@@ -76,11 +76,14 @@ void collectByName(engine::Node* root, const char* name, int tag, std::vector<en
     for (engine::Node* child : root->getChildren()) collectByName(child, name, tag, out);
 }
 
-std::string screenName() {
+namespace {
+
+// The screen under any photo screen, and whether a photo screen is up.
+std::string screenUnderPhoto(bool& photo) {
+    photo = false;
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return "none";
     std::string base = "unknown";
-    bool photo = false;
     for (engine::Node* child : scene->getChildren()) {
         if (dynamic_cast<LogoMediator*>(child))
             base = "logo";
@@ -93,7 +96,33 @@ std::string screenName() {
                   }).empty())
             photo = true;
     }
+    return base;
+}
+
+}  // namespace
+
+std::string screenName() {
+    bool photo = false;
+    std::string base = screenUnderPhoto(photo);
     return photo ? "photo" : base;
+}
+
+std::string baseScreenName() {
+    bool photo = false;
+    return screenUnderPhoto(photo);
+}
+
+engine::Node* findByName(engine::Node* root, const char* name) {
+    if (!root) return nullptr;
+    if (root->getName() == name) return root;
+    for (engine::Node* child : root->getChildren())
+        if (engine::Node* found = findByName(child, name)) return found;
+    return nullptr;
+}
+
+std::string nodeLabel(const engine::Node* node) {
+    if (!node) return "(none)";
+    return node->getName().empty() ? node->getPictureName() : node->getName();
 }
 
 }  // namespace runner

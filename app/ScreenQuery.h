@@ -37,6 +37,12 @@ void collectByName(engine::Node* root, const char* name, int tag, std::vector<en
 // "logo", "title", "street", "spa", "makeup", "dressup", "show", "photo" (the photo screen over
 // any room), "none" or "unknown".
 std::string screenName();
+// The same without the photo screen: the room (or street) under it.
+std::string baseScreenName();
+// The first node under root (pre-order) with this name, shown or not.
+engine::Node* findByName(engine::Node* root, const char* name);
+// A node's name, or its picture when it has no name: how the reports call it.
+std::string nodeLabel(const engine::Node* node);
 // "makeup", "spa", "dressup", "show", "street" for a house index.
 const char* houseName(int house);
 // The photo screen's close button.

@@ -1,9 +1,9 @@
 #include "app/Script.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <limits>
 #include <sstream>
+
+#include "app/Numbers.h"
+#include "engine/io/AssetFile.h"
 
 namespace runner {
 
@@ -17,17 +17,12 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
-bool parseNumber(const std::string& text, float& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    // Kept as a float: a number beyond float range would turn into infinity.
-    if (end != text.c_str() + text.size() || !std::isfinite(v) ||
-        std::fabs(v) > std::numeric_limits<float>::max())
-        return false;
-    out = static_cast<float>(v);
-    return true;
-}
+// Points may lie off the window (a drag that leaves it), but not absurdly far.
+constexpr double kMaxPoint = 100000;
+constexpr double kMaxSeconds = 3600;
+// The whole script: a day of game time at most.
+constexpr double kMaxTotalSeconds = 24 * 3600;
+constexpr long long kMaxRewardCount = 1000000;
 
 struct Syntax {
     const char* name;
@@ -44,27 +39,27 @@ const Syntax kSyntax[] = {
     {"cancel", Command::Kind::Cancel, 2, "cancel X Y"},
     {"tap", Command::Kind::Tap, 2, "tap X Y"},
     {"drag", Command::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},
-    {"key", Command::Kind::Key, -1, "key back"},
+    {"key", Command::Kind::Key, -1, "key back|f11|alt-enter"},
+    {"window", Command::Kind::Window, 2, "window WIDTH HEIGHT"},
     {"shot", Command::Kind::Shot, -1, "shot NAME"},
     {"dump", Command::Kind::Dump, -1, "dump NAME"},
     {"host", Command::Kind::Host, -1, "host banner-shown | host reward-cached true|false COUNT"},
 };
 
-constexpr float kMaxSeconds = 3600.f;
-
 bool checkWords(const Syntax& syntax, Command& cmd, const std::vector<std::string>& w,
                 std::string& why) {
     switch (syntax.kind) {
         case Command::Kind::Key:
-            if (w.size() != 2 || w[1] != "back") return why = "expected: key back", false;
+            if (w.size() != 2 || (w[1] != "back" && w[1] != "f11" && w[1] != "alt-enter"))
+                return why = std::string("expected: ") + syntax.usage, false;
             cmd.word = w[1];
             return true;
         case Command::Kind::Shot:
         case Command::Kind::Dump:
             if (w.size() != 2) return why = std::string("expected: ") + syntax.usage, false;
             if (!isSafeOutputName(w[1]))
-                return why =
-                           "name \"" + w[1] + "\" may hold only letters, digits, '-', '_' and '.'",
+                return why = "name " + engine::quotedText(w[1]) +
+                             " may hold only letters, digits, '-', '_' and '.'",
                        false;
             cmd.word = w[1];
             return true;
@@ -74,10 +69,11 @@ bool checkWords(const Syntax& syntax, Command& cmd, const std::vector<std::strin
                 return true;
             }
             if (w.size() == 4 && w[1] == "reward-cached" && (w[2] == "true" || w[2] == "false")) {
-                char* end = nullptr;
-                long count = std::strtol(w[3].c_str(), &end, 10);
-                if (*end != '\0' || count < 0 || count > 1000000)
-                    return why = "reward count must be a whole number, got \"" + w[3] + "\"", false;
+                if (!parseWholeNumber(w[3], 0, kMaxRewardCount))
+                    return why = "reward count must be a whole number from 0 to " +
+                                 std::to_string(kMaxRewardCount) + ", got " +
+                                 engine::quotedText(w[3]),
+                           false;
                 cmd.word = w[1];
                 cmd.args = {w[2], w[3]};
                 return true;
@@ -102,9 +98,12 @@ bool isSafeOutputName(const std::string& name) {
 
 std::optional<Script> parseScript(const std::string& text, ParseError& error) {
     Script script;
-    std::istringstream in(text);
+    // A byte-order mark, as some editors write at the start of a UTF-8 file, is skipped.
+    const size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::istringstream in(text.substr(start));
     std::string raw;
     int lineNo = 0;
+    double totalSeconds = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
@@ -114,7 +113,7 @@ std::optional<Script> parseScript(const std::string& text, ParseError& error) {
         for (const Syntax& s : kSyntax)
             if (w[0] == s.name) syntax = &s;
         if (!syntax) {
-            error = {lineNo, "unknown command \"" + w[0] + "\""};
+            error = {lineNo, "unknown command " + engine::quotedText(w[0])};
             return std::nullopt;
         }
         Command cmd;
@@ -126,21 +125,30 @@ std::optional<Script> parseScript(const std::string& text, ParseError& error) {
                 error = {lineNo, std::string("expected: ") + syntax->usage};
                 return std::nullopt;
             }
+            const bool timed =
+                syntax->kind == Command::Kind::Wait || syntax->kind == Command::Kind::Drag;
             for (int i = 0; i < syntax->numbers; ++i) {
-                if (!parseNumber(w[i + 1], cmd.numbers[i])) {
-                    error = {lineNo,
-                             "\"" + w[i + 1] + "\" is not a number (" + syntax->usage + ")"};
+                const bool seconds = timed && i == syntax->numbers - 1;
+                const std::string& word = w[i + 1];
+                auto n = seconds ? parseDecimal(word, 0, kMaxSeconds)
+                                 : parseDecimal(word, -kMaxPoint, kMaxPoint);
+                if (!n) {
+                    error = {lineNo, engine::quotedText(word) +
+                                         (seconds ? " is not a number of seconds from 0 to 3600"
+                                                  : " is not a point from -100000 to 100000") +
+                                         " (" + syntax->usage + ")"};
                     return std::nullopt;
                 }
-            }
-            bool timed = syntax->kind == Command::Kind::Wait || syntax->kind == Command::Kind::Drag;
-            float seconds = cmd.numbers[syntax->numbers - 1];
-            if (timed && (seconds < 0.f || seconds > kMaxSeconds)) {
-                error = {lineNo, "seconds must be between 0 and 3600"};
-                return std::nullopt;
+                cmd.numbers[i] = static_cast<float>(*n);
+                if (seconds) totalSeconds += *n;
             }
         } else if (!checkWords(*syntax, cmd, w, why)) {
             error = {lineNo, why};
+            return std::nullopt;
+        }
+        if (syntax->kind == Command::Kind::Tap) totalSeconds += 2.0 / 60.0;
+        if (totalSeconds > kMaxTotalSeconds) {
+            error = {lineNo, "the script's game time passes 24 hours on this line"};
             return std::nullopt;
         }
         script.commands.push_back(std::move(cmd));

@@ -9,7 +9,7 @@
 namespace runner {
 
 struct Command {
-    enum class Kind { Wait, Down, Move, Up, Cancel, Tap, Drag, Key, Shot, Dump, Host };
+    enum class Kind { Wait, Down, Move, Up, Cancel, Tap, Drag, Key, Window, Shot, Dump, Host };
     Kind kind = Kind::Wait;
     int line = 0;
     float numbers[5] = {0, 0, 0, 0, 0};  // points and seconds, in the order written
@@ -27,7 +27,10 @@ struct Script {
 };
 
 // Parses the whole text first, so a bad line stops the run before anything happens.
-// Returns nothing and fills error on the first bad line.
+// Returns nothing and fills error on the first bad line. Numbers are plain decimals
+// (app/Numbers.h): points from -100000 to 100000, seconds from 0 to 3600, and the script's
+// waits, drags and taps together at most 24 hours of game time. A UTF-8 byte-order mark at the
+// start is skipped; words quoted in an error are cut to 80 bytes and made readable.
 std::optional<Script> parseScript(const std::string& text, ParseError& error);
 
 // Shot and dump names become file names in the output folder: letters, digits, '-', '_' and

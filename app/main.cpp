@@ -1,66 +1,44 @@
 // build/salon: the desktop game, and the headless runner that tests drive through scripts.
 #include <malloc.h>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
+#include "app/AssetFolder.h"
 #include "app/GameBoot.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
 #include "app/RoundTrips.h"
 #include "app/Runner.h"
 #include "engine/app/Director.h"
-#include "engine/app/sdl/SdlDialog.h"
+#include "engine/app/FrameLoop.h"
 #include "engine/app/sdl/SdlWindow.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/sdl/SdlMixerAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/io/AssetFile.h"
+#include "engine/io/RegularFile.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace {
 
-std::string defaultAssetFolder(const char* argv0) {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0);
-    return (exe.parent_path() / "assets").string();
-}
+// Where an installed copy keeps its assets, from the program's folder (set by cmake/Install.cmake).
+#ifndef SALON_INSTALLED_ASSETS
+#define SALON_INSTALLED_ASSETS "../share/beauty-salon/assets"
+#endif
+#ifndef SALON_VERSION
+#define SALON_VERSION "0"
+#endif
 
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
-}
-
-// Real time: input from the window, a fixed 1/60 s clock caught up to the wall clock.
+// Real time: input from the window, a fixed 1/60 s clock caught up to the wall clock, held while
+// the window is in the background.
 void playInteractive(engine::SdlWindow& window, runner::Runner& runner, const bool& quitRequested) {
-    using clock = std::chrono::steady_clock;
-    engine::Director* director = engine::Director::getInstance();
-    auto next = clock::now();
-    const auto step =
-        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(runner::kStep));
-    while (true) {
-        if (window.pollEvents(true) || quitRequested) return;
-        int caughtUp = 0;
-        while (clock::now() >= next && caughtUp < 5) {
-            director->tick(runner::kStep);
-            next += step;
-            ++caughtUp;
-        }
-        if (caughtUp == 5) next = clock::now();  // after a stall, do not race to catch up
-        if (director->isAnimating()) window.present(runner.renderFrame());
-        std::this_thread::sleep_until(next);
-    }
+    engine::runFrameLoop(
+        window, *engine::Director::getInstance(), runner::kStep,
+        [&quitRequested] { return quitRequested; },
+        [&window, &runner] { window.present(runner.renderFrame()); });
 }
 
 }  // namespace
@@ -81,34 +59,56 @@ int main(int argc, char** argv) {
         return error.empty() ? 0 : 2;
     }
 
+    if (options->fastFingers && options->monkey == 0) {
+        std::fprintf(stderr, "salon: --fast-fingers needs --monkey N\n");
+        return 2;
+    }
     if ((options->monkey > 0) + (options->roundTrips > 0) + !options->script.empty() > 1) {
         std::fprintf(stderr,
                      "salon: --monkey, --round-trips and --script cannot be used together\n");
         return 2;
     }
     std::optional<runner::Script> script;
+    const std::string scriptName = engine::readableText(options->script);
     if (!options->script.empty()) {
-        std::string text;
-        if (!readFile(options->script, text)) {
-            std::fprintf(stderr, "salon: %s: cannot read the script\n", options->script.c_str());
+        std::string text, reason;
+        if (!engine::readRegularFile(options->script, engine::kMaxScriptBytes, text, reason)) {
+            std::fprintf(stderr, "salon: %s: cannot read the script: %s\n", scriptName.c_str(),
+                         reason.c_str());
             return 2;
         }
         runner::ParseError parseError;
         script = runner::parseScript(text, parseError);
         if (!script) {
-            std::fprintf(stderr, "salon: %s:%d: %s\n", options->script.c_str(), parseError.line,
+            std::fprintf(stderr, "salon: %s:%d: %s\n", scriptName.c_str(), parseError.line,
                          parseError.message.c_str());
             return 2;
         }
     }
 
     engine::seedRandom(options->seed);
+    engine::setLogEchoesProgress(options->verbose);
     const std::string assetRoot =
-        options->assets.empty() ? defaultAssetFolder(argv[0]) : options->assets;
+        options->assets.empty()
+            ? runner::findAssetFolder(runner::programFile(argv[0]), SALON_INSTALLED_ASSETS).string()
+            : options->assets;
+    // The one line a quiet run prints; faults follow it, progress lines only with --verbose.
+    std::fprintf(stderr, "salon %s: assets in %s\n", SALON_VERSION, assetRoot.c_str());
     engine::TextureCache::instance().setAssetRoot(assetRoot);
     if (options->pictureBudgetMB >= 0)
         engine::TextureCache::instance().setUnusedBudget(
             static_cast<size_t>(options->pictureBudgetMB) << 20);
+    // The played game opens at the screen's best size; scripts keep the size they were written
+    // for (768 x 1024 unless --size says otherwise).
+    const bool played = !options->headless && options->script.empty() && options->monkey == 0 &&
+                        options->roundTrips == 0;
+    if (played && !options->sizeGiven &&
+        !engine::SdlWindow::firstFrameSize(options->width, options->height, error)) {
+        std::fprintf(stderr,
+                     "salon: %s\nsalon: without a display, try: salon --headless --script FILE\n",
+                     error.c_str());
+        return 1;
+    }
     engine::Director* director = engine::Director::getInstance();
     director->setWinSize(
         engine::Size(static_cast<float>(options->width), static_cast<float>(options->height)));
@@ -135,18 +135,27 @@ int main(int argc, char** argv) {
     if (engine::RecordingAudio* recording = engine::Audio::get().recording())
         recording->setClock([director] { return director->getTotalTime(); });
 
-    // Any scripted or monkey run uses the recording host, so it never waits on a dialog.
+    // Scripted and monkey runs use the recording host unless --desktop-host asks for the
+    // desktop host's own screens; then pictures go to OUT/pictures and e-mail is waited for.
     bool quitRequested = false;
+    const bool scripted =
+        options->headless || script || options->monkey > 0 || options->roundTrips > 0;
     GameBoot boot;
-    if (options->headless || script || options->monkey > 0 || options->roundTrips > 0) {
+    if (scripted && !options->desktopHost) {
         boot = startHeadlessGame(options->out);
     } else {
         DesktopHost::Config config;
         config.simulateAds = options->simulateAds;
-        config.ask = engine::showButtonDialog;
         config.quit = [&quitRequested] { quitRequested = true; };
-        window->onBackground = gameDidEnterBackground;
-        window->onForeground = gameWillEnterForeground;
+        if (scripted) {
+            config.picturesDir = options->out + "/pictures";
+            config.waitForMail = true;
+            config.questionSeed = options->seed;
+        }
+        if (window) {
+            window->onBackground = gameDidEnterBackground;
+            window->onForeground = gameWillEnterForeground;
+        }
         boot = startDesktopGame(config);
     }
     if (!boot.launched) {
@@ -157,6 +166,7 @@ int main(int argc, char** argv) {
     runner::RunnerOptions runOptions;
     runOptions.outDir = options->out;
     runOptions.dump = boot.dump;
+    if (window) runOptions.dump.window = [window] { return window->describe(); };
     runOptions.hostEvent = boot.hostEvent;
     runner::Runner runner(*frontend, runOptions);
 
@@ -166,10 +176,15 @@ int main(int argc, char** argv) {
         monkeyOptions.events = options->monkey;
         monkeyOptions.seed = options->seed;
         monkeyOptions.hostEvent = boot.hostEvent;
+        monkeyOptions.fastFingers = options->fastFingers;
+        monkeyOptions.dumpDir = options->out;
+        monkeyOptions.dump = boot.dump;
         runner::MonkeySummary summary = runner::runMonkey(runner, monkeyOptions);
-        std::fputs(summary.text().c_str(), stdout);
+        // A broken invariant is one line; a run that ends otherwise prints its summary.
+        std::fputs(summary.broken ? (summary.breachLine + "\n").c_str() : summary.text().c_str(),
+                   stdout);
         std::fflush(stdout);
-        if (summary.stuck) status = 1;
+        if (summary.stuck || summary.broken) status = 1;
     } else if (options->roundTrips > 0) {
         runner::RoundTripOptions tripOptions;
         tripOptions.trips = options->roundTrips;
@@ -181,7 +196,7 @@ int main(int argc, char** argv) {
         if (!runner::runRoundTrips(runner, tripOptions).ok) status = 1;
     } else if (script) {
         if (!runner.play(*script, error)) {
-            std::fprintf(stderr, "salon: %s:%s\n", options->script.c_str(), error.c_str());
+            std::fprintf(stderr, "salon: %s:%s\n", scriptName.c_str(), error.c_str());
             status = 2;
         }
     } else if (window) {

@@ -1,4 +1,5 @@
-// One frame of every screen of the game, at 768 x 1024 and 1536 x 2048, four ways:
+// One frame of every screen of the game, at 768 x 1024, 1536 x 2048 and 1080 x 2400 (a common
+// phone), four ways:
 //   compositor - Director::drawFrame into a window-sized texture, as the game draws, the scene
 //                frozen;
 //   floor      - plain pixman composites of the same pictures: the tree is walked once to collect
@@ -96,7 +97,7 @@ const Screen kScreens[] = {
 struct WindowSize {
     int w, h;
 };
-const WindowSize kSizes[] = {{768, 1024}, {1536, 2048}};
+const WindowSize kSizes[] = {{768, 1024}, {1536, 2048}, {1080, 2400}};
 
 bool houseRegistered(int house) {
     return static_cast<bool>(RoomRegistry::find(house));

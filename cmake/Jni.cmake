@@ -52,7 +52,9 @@ add_library(salon_android_main_check OBJECT ${SALON_ANDROID_MAIN})
 target_include_directories(salon_android_main_check PRIVATE ${JNI_INCLUDE_DIRS})
 target_link_libraries(salon_android_main_check PRIVATE game engine_sdl)
 
-if(NOT SALON_BUILD_TESTS)
+# The JVM test loads the library into the build machine's own VM, so a cross build (the JDK's
+# headers serve any processor) builds the library and the entry point only.
+if(NOT SALON_BUILD_TESTS OR CMAKE_CROSSCOMPILING)
   return()
 endif()
 

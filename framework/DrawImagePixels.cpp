@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/render/PixelMath.h"
+#include "framework/DrawImagePixelsNeon.h"
 
 namespace drawpixels {
 
@@ -409,6 +410,19 @@ struct KernelsAvx2 {
 };
 #endif
 
+#if DRAWPIXELS_NEON
+struct KernelsNeon {
+    template <bool kBlend>
+    DRAWPIXELS_TARGET_NEON static bool run(uint8_t* t, const uint8_t* s, uint32_t* out, int count,
+                                           bool& opaque) {
+        if (count < 8)
+            return kBlend ? blendScalar(t, s, out, count, opaque)
+                          : copyScalar(t, s, out, count, opaque);
+        return neon::run<kBlend>(t, s, out, count, opaque);
+    }
+};
+#endif
+
 // What a run of rows did: whether a byte of the target changed, and whether every texel written
 // for a run that changed is opaque.
 struct Done {
@@ -622,6 +636,17 @@ ENGINE_TARGET_AVX2 Done paintRowsAvx2(std::vector<Piece>& pieces,
 }
 #endif
 
+#if DRAWPIXELS_NEON
+DRAWPIXELS_TARGET_NEON Done paintRowsNeon(std::vector<Piece>& pieces,
+                                          const std::vector<DrawRect>& rects, long long r,
+                                          const Paintable& paintable, int height,
+                                          DiscRows& discRows, const RowPointers& io, bool blend) {
+    return blend
+               ? paintRowsT<KernelsNeon, true>(pieces, rects, r, paintable, height, discRows, io)
+               : paintRowsT<KernelsNeon, false>(pieces, rects, r, paintable, height, discRows, io);
+}
+#endif
+
 Done paintRowsBase(std::vector<Piece>& pieces, const std::vector<DrawRect>& rects, long long r,
                    const Paintable& paintable, int height, DiscRows& discRows,
                    const RowPointers& io, bool blend) {
@@ -636,6 +661,10 @@ Done paintRows(std::vector<Piece>& pieces, const std::vector<DrawRect>& rects, l
 #if ENGINE_PIXEL_AVX2
     if (engine::cpuHasAvx2())
         return paintRowsAvx2(pieces, rects, r, paintable, height, discRows, io, blend);
+#endif
+#if DRAWPIXELS_NEON
+    if (neon::enabled())
+        return paintRowsNeon(pieces, rects, r, paintable, height, discRows, io, blend);
 #endif
     return paintRowsBase(pieces, rects, r, paintable, height, discRows, io, blend);
 }

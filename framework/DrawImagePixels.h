@@ -89,4 +89,8 @@ bool applyRects(engine::Image& target, const engine::Image& source,
 // Only pixels both pictures have are touched. Returns whether any pixel changed.
 bool consolidate(engine::Image& canvas, const engine::Image& stroke, DrawImageBox& changed);
 
+// Turns the NEON kernels (ARM) off or back on, so that tests can check that the scalar ones give
+// the very same bytes. Elsewhere it changes nothing; engine::allowAvx2 does the same on x86-64.
+void allowNeon(bool allowed);
+
 }  // namespace drawpixels

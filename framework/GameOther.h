@@ -69,4 +69,7 @@ class GameOther {
     static void setRewardLockSprite(engine::Node* item);
     // Whether the item carries a lock badge (a direct child named "RewardLock").
     static bool isRewardLock(engine::Node* item);
+    // The host has no video any more: every lock badge and every list cell's badge leaves the
+    // screen and the game state's lists of them. The unlock flags stay as they are.
+    static void removeRewardLocks();
 };

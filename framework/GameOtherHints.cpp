@@ -48,3 +48,13 @@ void GameOther::setRewardLockSprite(engine::Node* item) {
 bool GameOther::isRewardLock(engine::Node* item) {
     return item && item->getChildByName("RewardLock") != nullptr;
 }
+
+void GameOther::removeRewardLocks() {
+    GameData* data = GameData::getInstance();
+    for (const auto& lock : data->rewardLockSprites)
+        if (engine::Sprite* s = lock.get()) s->removeFromParent();
+    data->rewardLockSprites.clear();
+    for (const auto& badge : data->rewardBadges)
+        if (badge) badge->removeFromParent();
+    data->rewardBadges.clear();
+}

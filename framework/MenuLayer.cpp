@@ -71,21 +71,31 @@ Node* dressUpPanel() {
     return links.dressUpButtonPanel ? links.dressUpButtonPanel() : nullptr;
 }
 
-// Every "dressbutton_click" of the panel changes between shown and hidden, and every button
-// goes out of sight on the left edge.
+// The dress-up room's category whose list the tray shows, else nullptr.
+Node* dressUpOpenCategory() {
+    const RoomLinks& links = RoomRegistry::links();
+    return links.dressUpOpenCategory ? links.dressUpOpenCategory() : nullptr;
+}
+
+// Every button goes out of sight on the left edge, and so do the selected looks. The looks are
+// set, never flipped: folding twice in a row must not leave them all showing.
 void hideDressButtons(Node* panel) {
     for (Node* child : panel->getChildren()) {
         child->stopAllActions();
-        if (child->getName() == "dressbutton_click") child->setVisible(!child->isVisible());
+        if (child->getName() == "dressbutton_click") child->setVisible(false);
         child->setPositionX(-child->getContentSize().width);
     }
 }
 
-// The same, then each button slides back in, taking longer the higher its tag.
+// Each button slides back in, taking longer the higher its tag; the category whose list is
+// open shows its selected look, every other one its normal look.
 void bringDressButtonsBack(Node* panel) {
+    Node* open = dressUpOpenCategory();
     for (Node* child : panel->getChildren()) {
         child->stopAllActions();
-        if (child->getName() == "dressbutton_click") child->setVisible(!child->isVisible());
+        const bool selected = open && child->getTag() == open->getTag();
+        if (child->getName() == "dressbutton_click") child->setVisible(selected);
+        if (child->getName() == "dressbutton") child->setVisible(!selected);
         child->setPositionX(-child->getContentSize().width);
         Vec2 to(52.f, child->getPositionY());
         child->runAction(engine::EaseBackOut::create(
@@ -117,11 +127,13 @@ bool MenuLayer::menuButton(engine::Touch* touch, bool closeIfOpen, bool withPart
     // Under a banner the whole menu sits lower.
     setPositionY(GameScene::menuOffY);
 
-    if (closeIfOpen && isUnfolded()) {
+    // The four buttons take touches only while they stand open: on their way home they pass
+    // over the menu button, and a quick second tap there must not land on home or restart.
+    if (closeIfOpen && isOpen()) {
         closeMenu();
         return true;
     }
-    if (isUnfolded() && touch && unfoldedButtonTouched(touch->getLocation())) return true;
+    if (isOpen() && touch && unfoldedButtonTouched(touch->getLocation())) return true;
     if (!XMenuSprite.get()) {
         layoutMenu(withPartner, withMap);
         return true;
@@ -148,11 +160,17 @@ bool MenuLayer::menuButton(engine::Touch* touch, bool closeIfOpen, bool withPart
     }
 
     playButtonSound();
-    if (isUnfolded())
+    // While folding, the corner shows the folded button again, and a tap on it unfolds.
+    if (isOpen())
         closeMenu();
     else
         unfoldMenu();
     return true;
+}
+
+bool MenuLayer::isFolding() const {
+    const Sprite* corner = XMenuSprite.get();
+    return isUnfolded() && corner && corner->isVisible();
 }
 
 bool MenuLayer::unfoldedButtonTouched(Vec2 p) {
@@ -325,7 +343,7 @@ void MenuLayer::unfoldMenu() {
 }
 
 void MenuLayer::closeMenu() {
-    if (isUnfolded()) {
+    if (isOpen()) {
         Sprite* corner = XMenuSprite.get();
         if (corner) corner->setVisible(true);
         if (Sprite* open = _XMenuSprite.get()) {
@@ -352,6 +370,9 @@ void MenuLayer::backMenuFunc(Node* button) {
     if (button)
         button->runAction(engine::ScaleTo::create(0.2f, 0.9f * GameOther::getWindowSmallScale()));
     playButtonSound();
+    // The street is already on its way: the press is all a second tap does.
+    GameScene* pending = GameScene::gameScene.get();
+    if (pending && !pending->isReady()) return;
     // The painted face goes with the girl to the other rooms.
     if (GameScene::_houseIndex == HOUSE_MAKEUP) {
         const RoomLinks& links = RoomRegistry::links();

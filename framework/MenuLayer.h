@@ -8,7 +8,7 @@
 // The layer hears no touches of its own: the rooms pass their touch-begins to menuButton. The
 // buttons are class statics (one menu at a time); each new menu layer empties them, and they
 // read empty once their sprite is destroyed. The menu counts as unfolded exactly while
-// homeMenuSprite exists (also during the 0.2 s it folds).
+// homeMenuSprite exists (also during the 0.2 s it folds, when its buttons take no touch).
 #pragma once
 
 #include "engine/core/RefPtr.h"
@@ -22,7 +22,8 @@ class MenuLayer : public engine::Layer {
 
     // Lays the menu out on its first call (and claims that call); afterwards handles one touch
     // and returns true when a button took it. closeIfOpen: an unfolded menu folds and takes the
-    // touch whatever it hit. The layer first moves to GameScene::menuOffY.
+    // touch whatever it hit (a folding menu is not open). The layer first moves to
+    // GameScene::menuOffY.
     bool menuButton(engine::Touch* touch, bool closeIfOpen, bool withPartner, bool withMap);
     // Folds the menu (the four buttons fly back in 0.2 s and go), and brings the dress-up
     // room's category buttons back in one after the other.
@@ -35,6 +36,11 @@ class MenuLayer : public engine::Layer {
     void _backMenuFunc(engine::Node* button);
 
     bool isUnfolded() const { return homeMenuSprite.get() != nullptr; }
+    // Folding: the four buttons still exist, flying home, and the corner shows "anniu3.png"
+    // again. They take no touch then; the menu button unfolds the menu anew.
+    bool isFolding() const;
+    // Unfolded and not folding: the four buttons answer.
+    bool isOpen() const { return isUnfolded() && !isFolding(); }
 
     // True while the partner walks on or off.
     bool partnerMoving = false;

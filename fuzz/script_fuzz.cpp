@@ -6,6 +6,7 @@
 //   output names that stay inside the output folder, and host events the game understands;
 // - writing the accepted commands out again (numbers exactly, one command a line) parses to the
 //   same commands.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -35,6 +36,8 @@ const char* nameOf(Command::Kind kind) {
             return "drag";
         case Command::Kind::Key:
             return "key";
+        case Command::Kind::Window:
+            return "window";
         case Command::Kind::Shot:
             return "shot";
         case Command::Kind::Dump:
@@ -70,7 +73,7 @@ void checkCommand(const Command& c) {
     }
     switch (c.kind) {
         case Command::Kind::Key:
-            FUZZ_CHECK(c.word == "back", c.word);
+            FUZZ_CHECK(c.word == "back" || c.word == "f11" || c.word == "alt-enter", c.word);
             break;
         case Command::Kind::Shot:
         case Command::Kind::Dump:
@@ -95,9 +98,12 @@ std::string write(const runner::Script& script) {
     for (const Command& c : script.commands) {
         out += nameOf(c.kind);
         for (int i = 0; i < numbersOf(c.kind); ++i) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, " %.9g", static_cast<double>(c.numbers[i]));
-            out += buf;
+            // Plain decimals, as scripts take them, and the shortest that reads back the same.
+            char buf[128];
+            auto [end, ec] =
+                std::to_chars(buf, buf + sizeof buf, c.numbers[i], std::chars_format::fixed);
+            FUZZ_CHECK(ec == std::errc(), "a number too long to write");
+            out += " " + std::string(buf, end);
         }
         if (!c.word.empty()) out += " " + c.word;
         for (const std::string& a : c.args) out += " " + a;

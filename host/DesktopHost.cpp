@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <thread>
 
 #include "engine/app/Director.h"
@@ -18,6 +17,9 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "framework/GameOther.h"
+#include "host/desktop/ExitAlert.h"
+#include "host/desktop/ParentalGate.h"
+#include "host/desktop/PhotoSigns.h"
 
 extern char** environ;
 
@@ -37,15 +39,30 @@ std::vector<char*> argvOf(const std::vector<std::string>& args) {
     return argv;
 }
 
-// Starts a program and lets a small thread collect its exit, so no zombie is left behind.
-bool spawnDetached(const std::vector<std::string>& args) {
+// Starts a program; its exit status comes back through `exited` on the main thread, either at
+// once (wait) or from a small thread that collects it, so no zombie is left behind.
+bool spawnProgram(const std::vector<std::string>& args, bool wait, DesktopHost::Exited exited,
+                  std::shared_ptr<bool> alive) {
     if (args.empty()) return false;
     std::vector<char*> argv = argvOf(args);
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    std::thread([pid] {
+    auto statusOf = [](pid_t child) {
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    };
+    if (wait) {
+        exited(statusOf(pid));
+        return true;
+    }
+    std::thread([pid, statusOf, exited = std::move(exited), alive = std::move(alive)] {
+        int status = statusOf(pid);
+        engine::Director* director = engine::Director::getInstanceIfAlive();
+        if (!director) return;
+        director->runOnMainThread([status, exited, alive] {
+            if (*alive) exited(status);
+        });
     }).detach();
     return true;
 }
@@ -85,7 +102,13 @@ engine::ColorLayer* panel(engine::Color4B color, float w, float h, float x, floa
 }  // namespace
 
 DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {
-    if (!config_.spawn) config_.spawn = spawnDetached;
+    if (!config_.spawn) {
+        config_.spawn = [wait = config_.waitForMail, alive = alive_](
+                            const std::vector<std::string>& argv, Exited exited) {
+            return spawnProgram(argv, wait, std::move(exited), alive);
+        };
+    }
+    questions_.seed(config_.questionSeed ? config_.questionSeed : std::random_device()());
     if (config_.simulateAds) {
         nextRewardIn_ = kFirstRewardAfter;
         ensureTicking();
@@ -93,10 +116,13 @@ DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {
 }
 
 DesktopHost::~DesktopHost() {
+    *alive_ = false;
     if (engine::Director* director = engine::Director::getInstanceIfAlive())
         if (ticker_) director->getScheduler()->unscheduleAllForTarget(ticker_.get());
     if (banner_) banner_->removeFromParentAndCleanup(true);
     if (card_) card_->removeFromParentAndCleanup(true);
+    for (engine::RefPtr<engine::Node>* own : {&screen_, &photoSaved_})
+        if (*own) (*own)->removeFromParentAndCleanup(true);
 }
 
 // ---------------------------------------------------------------- advertisements
@@ -104,7 +130,7 @@ DesktopHost::~DesktopHost() {
 void DesktopHost::showAdmobJNI() {
     if (!config_.simulateAds) {
         if (!offLogged_)
-            engine::log("advertisements are off (start with --simulate-ads to see them)");
+            engine::logProgress("advertisements are off (start with --simulate-ads to see them)");
         offLogged_ = true;
         return;
     }
@@ -210,6 +236,8 @@ void DesktopHost::keepOnTop(engine::Node* overlay, int z) {
 void DesktopHost::tick(float dt) {
     keepOnTop(banner_.get(), kOverlayZ);
     keepOnTop(card_.get(), kOverlayZ + 1);
+    keepOnTop(photoSaved_.get(), kOverlayZ + 2);
+    keepOnTop(screen_.get(), kOverlayZ + 3);
     if (card_) {
         cardTime_ += dt;
         if (cardKind_ == Card::Video && progress_) {
@@ -229,13 +257,34 @@ void DesktopHost::tick(float dt) {
 
 // ---------------------------------------------------------------- alert
 
+std::string DesktopHost::screenShown() const {
+    return screen_ ? screen_->getName() : std::string();
+}
+
+void DesktopHost::showScreen(desktop::HostScreen* screen) {
+    screen_ = screen;
+    ensureTicking();
+    keepOnTop(screen_.get(), kOverlayZ + 3);
+}
+
+void DesktopHost::closeScreen() {
+    if (!screen_) return;
+    screen_->removeFromParentAndCleanup(true);
+    screen_.reset();
+}
+
 void DesktopHost::showMessage() {
-    if (!config_.ask) {
-        engine::log("showMessage: no dialog is available, so the game goes on");
-        return;
-    }
-    int answer = config_.ask("Beauty Salon", "Do you want to leave the salon?", {"Stay", "Leave"});
-    if (answer == 1 && config_.quit) config_.quit();
+    if (screen_) return;  // the back key again while a screen is up
+    showScreen(desktop::makeExitAlert(
+        [this] {
+            engine::logProgress("exit alert: staying in the salon");
+            closeScreen();
+        },
+        [this] {
+            engine::logProgress("exit alert: leaving the salon");
+            closeScreen();
+            if (config_.quit) config_.quit();
+        }));
 }
 
 // ---------------------------------------------------------------- pictures
@@ -283,7 +332,15 @@ void DesktopHost::savePrintScreen() {
     if (lastPicture_.empty()) {
         engine::log("savePrintScreen: no picture has been taken");
     } else if (std::filesystem::exists(lastPicture_)) {
-        engine::log("picture saved: %s", lastPicture_.c_str());
+        engine::logProgress("picture saved: %s", lastPicture_.c_str());
+        // A second save while the photo still flies starts the flight again.
+        if (photoSaved_) photoSaved_->removeFromParentAndCleanup(true);
+        photoSaved_ = desktop::makePhotoSaved(lastPicture_, [this] {
+            if (photoSaved_) photoSaved_->removeFromParentAndCleanup(true);
+            photoSaved_.reset();
+        });
+        ensureTicking();
+        keepOnTop(photoSaved_.get(), kOverlayZ + 2);
     } else {
         engine::log("savePrintScreen: %s was not written", lastPicture_.c_str());
     }
@@ -294,35 +351,39 @@ void DesktopHost::sharePrintScreen() {
                 lastPicture_.empty() ? "(none)" : lastPicture_.c_str());
 }
 
-bool DesktopHost::parentalGate() {
-    if (!config_.ask) return false;
-    std::random_device seed;
-    std::mt19937 random(seed());
-    int a = std::uniform_int_distribution<int>(6, 9)(random);
-    int b = std::uniform_int_distribution<int>(6, 9)(random);
-    int right = a * b;
-    std::vector<int> choices = {right, right + a, right - b};
-    std::shuffle(choices.begin(), choices.end(), random);
-    std::vector<std::string> buttons;
-    for (int c : choices) buttons.push_back(std::to_string(c));
-    int answer = config_.ask("For grown-ups",
-                             "To send an e-mail, please answer: what is " + std::to_string(a) +
-                                 " x " + std::to_string(b) + "?",
-                             buttons);
-    return answer >= 0 && answer < static_cast<int>(choices.size()) && choices[answer] == right;
-}
-
 void DesktopHost::sendEmailPrintScreen() {
     if (lastPicture_.empty() || !std::filesystem::exists(lastPicture_)) {
         engine::log("sendEmailPrintScreen: there is no picture to send");
         return;
     }
-    if (!parentalGate()) {
+    if (screen_) return;  // a second press while the question is up
+    showScreen(desktop::makeParentalGate(
+        desktop::GateQuestion::draw(questions_), [this](bool right) { mailAnswered(right); },
+        [this] {
+            engine::log("sendEmailPrintScreen: the grown-up question was closed, no e-mail");
+            closeScreen();
+        }));
+}
+
+void DesktopHost::mailAnswered(bool right) {
+    closeScreen();
+    if (!right) {
         engine::log("sendEmailPrintScreen: the grown-up question was not answered, no e-mail");
         return;
     }
     std::vector<std::string> argv = {"xdg-email", "--subject", "A picture from the beauty salon",
                                      "--attach", lastPicture_};
-    if (!config_.spawn(argv))
+    if (!config_.spawn(argv, [this](int status) { mailEnded(status); })) {
         engine::log("sendEmailPrintScreen: cannot start xdg-email (is xdg-utils installed?)");
+        mailEnded(-1);
+    }
+}
+
+void DesktopHost::mailEnded(int status) {
+    if (status == 0) return;
+    if (status > 0) engine::log("sendEmailPrintScreen: xdg-email ended with status %d", status);
+    engine::log("sendEmailPrintScreen: no mail program took the picture; it is at %s",
+                lastPicture_.c_str());
+    if (screen_) return;  // the card would cover what the player opened meanwhile
+    showScreen(desktop::makeNoMailCard(lastPicture_, [this] { closeScreen(); }));
 }

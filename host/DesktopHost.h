@@ -1,10 +1,11 @@
-// The host on a computer: the exit alert and the parental gate as real dialogs, screenshots in
-// the user's picture folder, e-mail through the desktop's mail program, and advertisements
-// that are off unless simulated.
+// The host on a computer: its own screens drawn over the game (the exit alert, the grown-ups'
+// question before an e-mail, the saved photo's flight into a folder, the card that shows where
+// the photo is when no mail program takes it), screenshots in the user's picture folder, e-mail
+// through the desktop's mail program, and advertisements that are off unless simulated.
 //
-// Dialogs come from whoever starts the game (the window front end), through `ask`, so the game
-// never talks to the windowing library itself. Without `ask` the exit alert does nothing and
-// e-mail is refused (the grown-up question cannot be put).
+// The screens are the host's overlays on the running scene, in the game's art; the bridge's
+// calls stay as they are: showMessage puts the alert up and returns, and leaving is reported
+// through Config::quit once the door is tapped.
 //
 // With simulateAds the host shows where the advertisements would go: a banner strip across
 // the top (and reports it as shown), interstitials as a full-screen card that a tap closes,
@@ -14,6 +15,8 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,14 +24,17 @@
 #include "engine/scene/Node.h"
 #include "host/HostBridge.h"
 
+namespace desktop {
+class HostScreen;
+}
+
 class DesktopHost : public HostBridge {
   public:
-    // Shows a modal dialog and returns the index of the button pressed, or -1 when it was
-    // closed without an answer.
-    using AskFunction = std::function<int(const std::string& title, const std::string& message,
-                                          const std::vector<std::string>& buttons)>;
     // Runs a program with its arguments (no shell); returns false when it could not start.
-    using SpawnFunction = std::function<bool(const std::vector<std::string>& argv)>;
+    // Otherwise `exited` gets its exit status (-1 when it did not exit normally) on the main
+    // thread, once it ends.
+    using Exited = std::function<void(int status)>;
+    using SpawnFunction = std::function<bool(const std::vector<std::string>& argv, Exited exited)>;
 
     struct Config {
         bool simulateAds = false;
@@ -37,11 +43,15 @@ class DesktopHost : public HostBridge {
         // The picture folder; empty: $XDG_PICTURES_DIR, else `xdg-user-dir PICTURES`, else
         // ~/Pictures.
         std::string picturesDir;
-        AskFunction ask;
-        // Called when the player confirms leaving the game.
+        // Called when the player taps the door of the exit alert.
         std::function<void()> quit;
-        // Starts xdg-email; empty: posix_spawnp, not waited for.
+        // Starts xdg-email; empty: posix_spawnp, its end collected by a small thread.
         SpawnFunction spawn;
+        // Wait for xdg-email to end before going on, so a headless run sees its answer on the
+        // fixed clock; the window never waits (a mail program may stay open).
+        bool waitForMail = false;
+        // Seeds the grown-ups' questions; 0: a different seed every run.
+        unsigned questionSeed = 0;
     };
 
     explicit DesktopHost(Config config);
@@ -67,6 +77,8 @@ class DesktopHost : public HostBridge {
     // Simulation state, for tests and the dump.
     bool bannerShown() const { return banner_.get() != nullptr; }
     bool cardShown() const { return card_.get() != nullptr; }
+    // The host's own screen up now ("exit-alert", "parental-gate", "no-mail"), or "".
+    std::string screenShown() const;
     const std::string& lastPicturePath() const { return lastPicture_; }
 
   private:
@@ -76,8 +88,11 @@ class DesktopHost : public HostBridge {
     void ensureTicking();
     void tick(float dt);
     void keepOnTop(engine::Node* overlay, int z);
-    // Asks the grown-up question; true when it was answered right.
-    bool parentalGate();
+    // Puts up one of the host's own screens that take every touch, closing none that is up.
+    void showScreen(desktop::HostScreen* screen);
+    void closeScreen();
+    void mailAnswered(bool right);
+    void mailEnded(int status);
 
     Config config_;
     std::string lastPicture_;
@@ -85,8 +100,12 @@ class DesktopHost : public HostBridge {
     engine::RefPtr<engine::Node> banner_;
     engine::RefPtr<engine::Node> card_;
     engine::RefPtr<engine::Node> progress_;
+    engine::RefPtr<engine::Node> screen_;  // the alert, the question or the no-mail card
+    engine::RefPtr<engine::Node> photoSaved_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for late mail answers
     Card cardKind_ = Card::Interstitial;
     float cardTime_ = 0.f;
     float nextRewardIn_ = -1.f;  // seconds until "video ready" is reported; < 0: none pending
     bool offLogged_ = false;
+    std::mt19937 questions_;
 };

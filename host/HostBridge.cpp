@@ -1,6 +1,6 @@
 #include "host/HostBridge.h"
 
-#include "engine/app/Director.h"
+#include "engine/app/MainThreadQueue.h"
 #include "host/RecordingHost.h"
 #include "services/ADManager.h"
 
@@ -10,11 +10,6 @@ namespace {
 std::unique_ptr<HostBridge>& slot() {
     static std::unique_ptr<HostBridge> host;
     return host;
-}
-
-void onMainThread(std::function<void()> work) {
-    if (engine::Director* director = engine::Director::getInstanceIfAlive())
-        director->runOnMainThread(std::move(work));
 }
 }  // namespace
 
@@ -30,9 +25,12 @@ void HostBridge::install(std::unique_ptr<HostBridge> host) {
 }
 
 void HostCallbacks::bannerCallback() {
-    onMainThread([] { ADManager::bannerCallBack(); });
+    engine::MainThreadQueue::process().post("host call-back bannerCallback",
+                                            [] { ADManager::bannerCallBack(); });
 }
 
 void HostCallbacks::cacheRewardDone(bool cacheDone, int count) {
-    onMainThread([cacheDone, count] { ADManager::cacheRewardDone(cacheDone, count); });
+    engine::MainThreadQueue::process().post("host call-back cacheRewardDone", [cacheDone, count] {
+        ADManager::cacheRewardDone(cacheDone, count);
+    });
 }

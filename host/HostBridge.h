@@ -52,9 +52,10 @@ class HostBridge {
     static void install(std::unique_ptr<HostBridge> host);
 };
 
-// What the host calls back. Safe from any thread: each call is queued on the director and
-// delivered on the main thread at the start of the next tick. Dropped when the engine is
-// already shut down.
+// What the host calls back. Safe from any thread at any time: each call is posted to the
+// process's MainThreadQueue and runs on the main thread at the start of the next tick, even when
+// it came before the first director or while one was reset. After the engine has shut down it
+// is dropped with one log line.
 class HostCallbacks {
   public:
     // ADBannerManager "callback" "()V": the banner is on screen.

@@ -10,6 +10,9 @@
 #
 #   scripts/bench-frames.sh [BUILD_DIR] [extra benchmark flags...]     (default: build)
 #
+# The window sizes are the benchmark's own (kSizes in bench/frame_bench.cpp: two tablets and a
+# 1080 x 2400 phone); the tables list whatever sizes it registers.
+#
 # FRAME_BENCH=path runs another build of the benchmark. Medians are over 5 repetitions.
 #
 # FRAME_BENCH_BEFORE=path compares two builds instead (say, before and after a change to the

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The fuzz targets with clang: the "fuzz" preset built into build-fuzz, then every target (and
 # its allocation-failure twin) over its seed corpus and mutations by `ctest --preset fuzz`.
-# CI runs them beside the long monkey, so each gets SALON_CI_FUZZ_SECONDS (default 120) instead
-# of the preset's quick 2000 inputs; new inputs go to build-fuzz/fuzz/found/. A table of inputs
-# run and edges covered per target ends the stage.
+# Each gets SECONDS instead of the preset's quick 2000 inputs; new inputs go to
+# build-fuzz/fuzz/found/. A table of inputs run and edges covered per target ends the stage.
+#
+#   bash scripts/ci-fuzz.sh [SECONDS]     (default 120; .ci/run scales it to the cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-seconds=${SALON_CI_FUZZ_SECONDS:-120}
+seconds=${1:-120}
 
 cmake --preset fuzz -DSALON_FUZZ_RUNS=-1 -DSALON_FUZZ_SECONDS="$seconds" >/dev/null
 cmake --build --preset fuzz -j"$jobs"

@@ -36,11 +36,13 @@ void ADManager::bannerCallBack() {
 void ADManager::cacheRewardDone(bool cacheDone, int count) {
     rewardCount = count;
     if (cacheDone) {
-        engine::log("_isRewardCacheDone = true :%d", count);
+        engine::logProgress("_isRewardCacheDone = true :%d", count);
         _isRewardCacheDone = true;
         if (rewardCached) rewardCached();
     } else {
-        engine::log("_isRewardCacheDone = false");
+        engine::logProgress("_isRewardCacheDone = false");
         _isRewardCacheDone = false;
+        // A lock shows only while a video is ready: a tap on one now would ask for nothing.
+        GameOther::removeRewardLocks();
     }
 }

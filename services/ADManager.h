@@ -19,7 +19,8 @@ class ADManager {
     // Main thread only (HostCallbacks queues it).
     static void bannerCallBack();
     // A rewarded video is ready (or no longer): stores the count and the flag, logs the
-    // change and, when ready, lets the open rooms put on their locks and badges.
+    // change and, when ready, lets the open rooms put on their locks and badges; when not,
+    // takes every lock and badge off the screen.
     // Main thread only (HostCallbacks queues it).
     static void cacheRewardDone(bool cacheDone, int count);
 

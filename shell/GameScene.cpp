@@ -152,7 +152,11 @@ void GameScene::setLoading(engine::Node* node, int next) {
             next);
         return;
     }
-    if (GameScene* host = gameScene.get()) host->ready_ = false;
+    GameScene* host = gameScene.get();
+    // One rebuild at a time: a second tap on a marker or the map button while the loading
+    // picture is up would build the next house again, music and all.
+    if (host && !host->ready_) return;
+    if (host) host->ready_ = false;
     engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::Sprite* loading = engine::Sprite::create("loading.png");
     loading->setPosition(win.width * 0.5f, win.height * 0.5f);
@@ -170,12 +174,12 @@ void GameScene::setLoading(engine::Node* node, int next) {
 }
 
 void GameScene::replaceLayer() {
-    engine::log("replaceLayer 240");
+    engine::logProgress("replaceLayer 240");
     for (int tag = TAG_BG_LAYER; tag <= TAG_EFFECT_LAYER; ++tag) {
         if (engine::Node* layer = getChildByTag(tag)) removeChild(layer);
     }
     initRoomContent();
-    engine::log("replaceLayer 252");
+    engine::logProgress("replaceLayer 252");
 }
 
 GameBGLayer* GameScene::getBGLayer() const {

@@ -55,7 +55,8 @@ class GameScene : public engine::Layer {
     // rooms pass on with every touch they hand to the menu.
     void createMenuLayer(bool withPartner, bool withMap);
     // Shows "loading.png" on node (callers pass the current host) for 0.2 s, then rebuilds the
-    // current host for house `next`. The loading picture goes away with the rebuild.
+    // current host for house `next`. The loading picture goes away with the rebuild. Ignored
+    // while a rebuild is pending.
     static void setLoading(engine::Node* node, int next);
     // Removes the five layers and builds them again for _houseIndex.
     void replaceLayer();

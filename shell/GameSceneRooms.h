@@ -43,6 +43,9 @@ struct RoomLinks {
     std::function<void()> decodePrintScreenFace;
     // The dress-up room's category panel (buttonPanel) while that room exists, else nullptr.
     std::function<engine::Node*()> dressUpButtonPanel;
+    // The dress-up room's "dressbutton" whose list the tray shows (in, or on its way in), else
+    // nullptr. Its selected look is the one the folding menu brings back.
+    std::function<engine::Node*()> dressUpOpenCategory;
     // The show stage's boy figure (boyLayout) while the stage exists, else nullptr.
     std::function<engine::Node*()> showBoyLayout;
     // The show stage's ShowMediator::manbiyan / manzhengyan (the boy's eyes close / open).

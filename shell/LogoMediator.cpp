@@ -41,7 +41,7 @@ void LogoMediator::onRun() {
     logo->setScale(std::max(win.width / 640.f, win.height / 960.f));
     runAction(engine::Sequence::create(engine::DelayTime::create(1.5f),
                                        engine::CallFunc::create([this] { endCallBack(); })));
-    engine::log("Default.png");
+    engine::logProgress("Default.png");
 }
 
 void LogoMediator::endCallBack() {

@@ -38,6 +38,8 @@ bool VistaMediator::onTouchBegan(Touch* touch, Event*) {
     if (TableView* table = streetTable.get())
         table->getContainer()->stopActionByTag(kDriftActionTag);
     touchBeginPos = touch->getLocation();
+    // Every touch starts with no marker: an earlier one that became a swipe is over.
+    clickTargetNode.reset();
 
     GameScene* host = GameScene::gameScene.get();
     if (MenuLayer* menu = host ? host->getMenuLayer() : nullptr) {
@@ -70,9 +72,10 @@ void VistaMediator::onTouchCancelled(Touch* touch, Event*) {
 void VistaMediator::decodeEnd(Touch* touch) {
     if (TableView* table = streetTable.get())
         GameData::getInstance()->setStreetVec2(table->getContainer()->getPosition());
+    // The marker belongs to this touch alone, tap or swipe.
+    RefPtr<Node> target = clickTargetNode.get();
+    clickTargetNode.reset();
     if (std::fabs(touch->getLocation().x - touchBeginPos.x) > kSwipeDistance) return;
-
-    Node* target = clickTargetNode.get();
     if (!target || target->getName() != "mogu_jiejing") return;
     GameSoundManager::getInstance()->playEffect("mogu.mp3");
     for (const Shop& shop : kShops) {

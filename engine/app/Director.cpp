@@ -1,6 +1,7 @@
 #include "engine/app/Director.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/app/MainThreadQueue.h"
 #include "engine/app/Scheduler.h"
 #include "engine/core/Ref.h"
 #include "engine/input/EventDispatcher.h"
@@ -18,6 +19,8 @@ struct DirectorOwner {
         delete gDirector;
         gDirector = nullptr;
         gTornDown = true;
+        // No director will tick again: what the host still sends is dropped with a log line.
+        MainThreadQueue::process().close();
     }
 } gOwner;
 }  // namespace
@@ -101,13 +104,16 @@ void Director::applyPendingScene() {
     next->onEnter();
 }
 
+void Director::startAnimation() {
+    if (!animating_) ++animationRestarts_;
+    animating_ = true;
+}
+
 void Director::tick(float dt) {
     inTick_ = true;
+    MainThreadQueue::process().runPending();
     std::vector<std::function<void()>> work;
-    {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        work.swap(queued_);
-    }
+    work.swap(queued_);
     for (auto& w : work) w();
     scheduler_->update(dt);
     actions_->update(dt);
@@ -170,7 +176,6 @@ bool Director::drawFrameIfChanged(Texture& frame) {
 }
 
 void Director::runOnMainThread(std::function<void()> work) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
     queued_.push_back(std::move(work));
 }
 

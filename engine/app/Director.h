@@ -1,15 +1,14 @@
 // The director: owns the clock, the running scene and the engine's managers.
 //
-// tick(dt) runs, in order: call-backs queued from other threads, timers, actions, a pending
-// scene replacement, then drains the autorelease pool. Drawing is separate (drawFrame) so a
-// front end decides when a frame is wanted; drawFrameIfChanged skips a frame that would show
-// the picture the frame already holds.
+// tick(dt) runs, in order: work posted from other threads (MainThreadQueue), work queued with
+// runOnMainThread, timers, actions, a pending scene replacement, then drains the autorelease
+// pool. Drawing is separate (drawFrame) so a front end decides when a frame is wanted;
+// drawFrameIfChanged skips a frame that would show the picture the frame already holds.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -23,12 +22,16 @@ class Scene;
 class Scheduler;
 class Texture;
 
+// The director and everything it owns belong to the main thread; other threads reach the game
+// only through MainThreadQueue.
 class Director {
   public:
     static Director* getInstance();
-    // nullptr once the director has been torn down (at process exit).
+    // nullptr before the first getInstance() and once the director has been torn down (at
+    // process exit).
     static Director* getInstanceIfAlive();
     // Tears down the running scene and every manager; the next getInstance() starts afresh.
+    // Work waiting in MainThreadQueue stays there for the next director's first tick.
     static void reset();
 
     Size getWinSize() const { return winSize_; }
@@ -46,9 +49,14 @@ class Director {
 
     float getAnimationInterval() const { return animationInterval_; }
     void setAnimationInterval(float seconds) { animationInterval_ = seconds; }
+    // The frame loop (FrameLoop): while the animation is stopped (the app is in the
+    // background) the loop neither ticks nor draws.
     void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
+    void startAnimation();
     bool isAnimating() const { return animating_; }
+    // Counts the restarts of a stopped animation, so the frame loop sees a return from the
+    // background even when it went and came back between two of its passes.
+    unsigned getAnimationRestarts() const { return animationRestarts_; }
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actions_.get(); }
@@ -69,7 +77,9 @@ class Director {
     // Draws the frame when frameNeedsDrawing; returns whether it drew.
     bool drawFrameIfChanged(Texture& frame);
 
-    // Thread-safe: queues work for the next tick on the main thread.
+    // Main thread: queues work for the start of this director's next tick, after the work from
+    // other threads. Dropped with the director (it belongs to its game); another thread posts
+    // to MainThreadQueue instead.
     void runOnMainThread(std::function<void()> work);
 
     ~Director();
@@ -90,12 +100,12 @@ class Director {
     int dispatchDepth_ = 0;
     float animationInterval_ = 1.f / 60.f;
     bool animating_ = true;
+    unsigned animationRestarts_ = 0;
     double totalTime_ = 0.0;
     unsigned ticks_ = 0;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> dispatcher_;
-    std::mutex queueMutex_;
     std::vector<std::function<void()>> queued_;
 
     // What drawFrameIfChanged last drew: into which frame, the frame's version after it, the

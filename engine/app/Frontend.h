@@ -1,11 +1,16 @@
 // Where frames go and input comes from: a desktop window, or nothing (headless).
 #pragma once
 
+#include <string>
+
 #include "engine/render/Image.h"
 
 namespace engine {
 
 class Texture;
+
+// Keys that belong to the window rather than to the game.
+enum class WindowKey { F11, AltEnter };
 
 class Frontend {
   public:
@@ -22,6 +27,16 @@ class Frontend {
     virtual bool needsPresent() const { return false; }
     // The picture the player sees: the window's own pixels, or the frame when headless.
     virtual Image capture(const Texture& frame) = 0;
+    // A script's window controls: press a window key, or resize the window as a user would.
+    // False (with error) where there is no window.
+    virtual bool pressWindowKey(WindowKey, std::string& error) {
+        error = "there is no window (run without --headless)";
+        return false;
+    }
+    virtual bool resizeWindow(int, int, std::string& error) {
+        error = "there is no window (run without --headless)";
+        return false;
+    }
 };
 
 class HeadlessFrontend : public Frontend {

@@ -1,12 +1,13 @@
 #include "engine/audio/RecordingAudio.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 
@@ -28,13 +29,10 @@ RecordingAudio::Entry& RecordingAudio::record(const char* op) {
 void RecordingAudio::checkFile(const std::string& file) const {
     if (assetRoot_.empty() || file.empty()) return;
     const std::string path = assetPath(file);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        logOnce("audio: no sound file \"" + file + "\" in \"" + assetRoot_ + "\"");
-        return;
-    }
     const std::string fault = soundFileFault(path);
-    if (!fault.empty())
+    if (fault == "cannot open file")
+        logOnce("audio: no sound file \"" + file + "\" in \"" + assetRoot_ + "\"");
+    else if (!fault.empty())
         logOnce("audio: sound file \"" + file + "\" in \"" + assetRoot_ + "\" " + fault);
 }
 
@@ -44,11 +42,14 @@ std::string RecordingAudio::soundFileFault(const std::string& path) {
     if (dot != std::string::npos && path[dot] == '.')
         for (size_t i = dot + 1; i < path.size(); ++i)
             kind += static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot be read";
+    std::string reason;
+    const int fd = openRegularFile(path, kMaxSoundFileBytes, reason);
+    // "file is larger than 32 MB" reads as "... is larger than 32 MB" after the file's name.
+    if (fd < 0) return reason.rfind("file ", 0) == 0 ? reason.substr(5) : reason;
     unsigned char head[12] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    const std::streamsize got = in.gcount();
+    const ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (got < 0) return "cannot be read";
     if (got == 0) return "is empty";
     const auto starts = [&](size_t at, const char* text) {
         const size_t n = std::strlen(text);

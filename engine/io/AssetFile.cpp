@@ -1,11 +1,9 @@
 #include "engine/io/AssetFile.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/io/RegularFile.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -44,10 +42,6 @@ size_t utf8Length(const std::string& text, size_t i) {
     return n;
 }
 
-std::string sizeText(size_t bytes) {
-    if (bytes % (1024u * 1024u) == 0) return std::to_string(bytes / (1024u * 1024u)) + " MB";
-    return std::to_string(bytes) + " bytes";
-}
 }  // namespace
 
 bool readAssetFile(const std::string& name, std::string& out, std::string* error, size_t maxBytes) {
@@ -56,49 +50,10 @@ bool readAssetFile(const std::string& name, std::string& out, std::string* error
         if (error) *error = "(no name): cannot open file";
         return false;
     }
-    const std::string path = assetFullPath(name);
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        setError(error, name, "cannot open file");
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        setError(error, name, "is not a regular file");
-        return false;
-    }
-    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
-        setError(error, name, "file is larger than " + sizeText(maxBytes));
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        setError(error, name, "cannot open file");
-        return false;
-    }
-    // Read until end of file rather than trusting the size: the file may change under us.
-    char buffer[64 * 1024];
-    bool ok = true;
-    for (;;) {
-        size_t n = std::fread(buffer, 1, sizeof buffer, file);
-        if (n > 0) {
-            if (out.size() + n > maxBytes) {
-                setError(error, name, "file is larger than " + sizeText(maxBytes));
-                ok = false;
-                break;
-            }
-            out.append(buffer, n);
-        }
-        if (n < sizeof buffer) {
-            if (std::ferror(file)) {
-                setError(error, name, "read error");
-                ok = false;
-            }
-            break;
-        }
-    }
-    std::fclose(file);
-    if (!ok) out.clear();
-    return ok;
+    std::string reason;
+    if (readRegularFile(assetFullPath(name), maxBytes, out, reason)) return true;
+    setError(error, name, reason);
+    return false;
 }
 
 size_t firstNonUtf8(const std::string& text) {
@@ -144,6 +99,18 @@ std::string readableText(const std::string& text) {
         }
     }
     return out;
+}
+
+std::string quotedText(const std::string& text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return "\"" + readableText(text) + "\"";
+    // Cut before a UTF-8 sequence rather than inside one, so the last character is not
+    // spelled as stray bytes.
+    size_t cut = maxBytes;
+    for (int back = 0;
+         back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back)
+        --cut;
+    return "\"" + readableText(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) +
+           " bytes)";
 }
 
 std::string assetFolderOf(const std::string& name) {

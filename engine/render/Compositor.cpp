@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/PixelMath.h"
@@ -109,17 +110,31 @@ struct DrawMemo {
     int repeats = 0;  // draws in a row with lastSeen, less one
     ResampleKey copyKey;
     pixman_image_t* copy = nullptr;
+    // Bands of the copy that are opaque in every row (a large upright copy with alpha): what a
+    // draw of it hides of the draws under it.
+    pixman_region32_t opaqueBands;
+    bool hasBands = false;
     // How many rows and columns in from each side of rimRect are fully transparent, found by
     // looking at most rimLimit deep, for one version of the pixels.
     unsigned rimVersion = ~0u;
     PixelRect rimRect;
     int rim = 0, rimLimit = 0;
+    // Counts of non-zero texels in the rectangles from the corner of clearRect, one row and
+    // column more than the rectangle (a summed-area table), for one version of the pixels.
+    unsigned clearVersion = ~0u;
+    PixelRect clearRect;
+    std::vector<uint32_t> nonZero;
 
     DrawMemo() = default;
     DrawMemo(const DrawMemo&) = delete;
     DrawMemo& operator=(const DrawMemo&) = delete;
     ~DrawMemo() {
         if (copy) pixman_image_unref(copy);
+        dropBands();
+    }
+    void dropBands() {
+        if (hasBands) pixman_region32_fini(&opaqueBands);
+        hasBands = false;
     }
 };
 
@@ -131,8 +146,8 @@ DrawMemo& memoOf(const Texture& texture) {
 
 constexpr int kMaxClearRim = 32;
 // The largest resampled copy, in pixels, of a picture the target's edge cuts (the sky of the
-// street at 1536 x 2048 is 3600 x 2048).
-constexpr double kMaxWholeCopy = 8e6;
+// street is 3600 x 2048 at 1536 x 2048 and 4218 x 2400 on a 1080 x 2400 phone).
+constexpr double kMaxWholeCopy = 10.5e6;
 
 // The depth of the fully transparent rim of rect, looking no deeper than limit.
 int clearRim(const Texture& texture, DrawMemo& memo, PixelRect r, int limit) {
@@ -159,6 +174,120 @@ int clearRim(const Texture& texture, DrawMemo& memo, PixelRect r, int limit) {
     memo.rim = k;
     memo.rimLimit = limit;
     return k;
+}
+
+// Copies smaller than this are not worth looking for opaque bands in: what they hide is small.
+constexpr int kMinBandedCopy = 256 * 256;
+constexpr int kBandRows = 16;
+// Runs narrower than this are left out of the bands: they would hide little and cost boxes.
+constexpr int kMinBandRun = 32;
+
+// The runs of columns that are opaque in every row of each band of kBandRows rows: a region
+// inside the opaque pixels of the copy, coarse enough to stay a few hundred boxes.
+void findOpaqueBands(pixman_image_t* copy, pixman_region32_t* out) {
+    const int w = pixman_image_get_width(copy), h = pixman_image_get_height(copy);
+    const auto* base = reinterpret_cast<const uint8_t*>(pixman_image_get_data(copy));
+    const size_t stride = static_cast<size_t>(pixman_image_get_stride(copy));
+    std::vector<pixman_box32_t> boxes;
+    std::vector<uint8_t> opaque(static_cast<size_t>(w));
+    for (int y0 = 0; y0 < h; y0 += kBandRows) {
+        const int y1 = std::min(h, y0 + kBandRows);
+        std::fill(opaque.begin(), opaque.end(), uint8_t{1});
+        for (int y = y0; y < y1; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(y) * stride);
+            for (int x = 0; x < w; ++x) opaque[static_cast<size_t>(x)] &= (row[x] >> 24) == 0xff;
+        }
+        for (int x = 0; x < w;) {
+            if (!opaque[static_cast<size_t>(x)]) {
+                ++x;
+                continue;
+            }
+            int start = x;
+            while (x < w && opaque[static_cast<size_t>(x)]) ++x;
+            if (x - start >= kMinBandRun) boxes.push_back({start, y0, x, y1});
+        }
+    }
+    pixman_region32_init_rects(out, boxes.data(), static_cast<int>(boxes.size()));
+}
+
+// Resampled draws are tried tile by tile for parts that sample only fully transparent texels.
+constexpr int kTile = 32;
+constexpr int kMinTiledBox = 64 * 64;
+// The summed-area table costs 4 bytes a texel and is kept with the texture: only for pictures
+// of moderate size (a 1024 x 1024 picture's table is 4 MB).
+constexpr long long kMaxTiledTexels = 1 << 20;
+
+const std::vector<uint32_t>& nonZeroCounts(const Texture& texture, DrawMemo& memo, PixelRect r) {
+    if (memo.clearVersion == texture.version() && memo.clearRect.x == r.x &&
+        memo.clearRect.y == r.y && memo.clearRect.w == r.w && memo.clearRect.h == r.h)
+        return memo.nonZero;
+    pixman_image_t* image = texture.pixmanImage();
+    const auto* base = reinterpret_cast<const uint8_t*>(pixman_image_get_data(image));
+    const size_t stride = static_cast<size_t>(pixman_image_get_stride(image));
+    const size_t w1 = static_cast<size_t>(r.w) + 1;
+    memo.nonZero.assign(w1 * (static_cast<size_t>(r.h) + 1), 0);
+    for (int y = 0; y < r.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(r.y + y) * stride) + r.x;
+        uint32_t* above = &memo.nonZero[static_cast<size_t>(y) * w1];
+        uint32_t* here = above + w1;
+        uint32_t run = 0;
+        for (int x = 0; x < r.w; ++x) {
+            run += row[x] != 0;
+            here[x + 1] = above[x + 1] + run;
+        }
+    }
+    memo.clearVersion = texture.version();
+    memo.clearRect = r;
+    return memo.nonZero;
+}
+
+// The tiles of box (target pixels) whose bilinear samples may read a non-zero texel of the
+// rw x rh window: inv maps a target pixel's offset from origin to window texels, and samples
+// past the window's edge read its edge texels. Every other pixel of the box samples nothing and
+// stays as it is. Returns false when every tile is kept (no shape needed).
+bool tilesThatSample(const std::vector<uint32_t>& counts, int rw, int rh, const Affine& inv,
+                     int originX, int originY, const Box& box, pixman_region32_t* out) {
+    std::vector<pixman_box32_t> kept;
+    const size_t w1 = static_cast<size_t>(rw) + 1;
+    auto count = [&](int x0, int y0, int x1, int y1) {
+        return counts[static_cast<size_t>(y1) * w1 + x1] -
+               counts[static_cast<size_t>(y0) * w1 + x1] -
+               counts[static_cast<size_t>(y1) * w1 + x0] +
+               counts[static_cast<size_t>(y0) * w1 + x0];
+    };
+    bool all = true;
+    for (int ty = box.y0; ty < box.y1; ty += kTile) {
+        const int ty1 = std::min(box.y1, ty + kTile);
+        for (int tx = box.x0; tx < box.x1; tx += kTile) {
+            const int tx1 = std::min(box.x1, tx + kTile);
+            double minU = 1e30, maxU = -1e30, minV = 1e30, maxV = -1e30;
+            for (double px : {tx + 0.5, tx1 - 0.5})
+                for (double py : {ty + 0.5, ty1 - 0.5}) {
+                    double u = 0, v = 0;
+                    inv.apply(px - originX, py - originY, u, v);
+                    minU = std::min(minU, u);
+                    maxU = std::max(maxU, u);
+                    minV = std::min(minV, v);
+                    maxV = std::max(maxV, v);
+                }
+            // Two texels of margin: the bilinear pair, and the rounding of the transform to
+            // 16.16 fixed point.
+            const int u0 = static_cast<int>(std::clamp(std::floor(minU) - 2, 0.0, double(rw - 1)));
+            const int u1 = static_cast<int>(std::clamp(std::floor(maxU) + 2, 0.0, double(rw - 1)));
+            const int v0 = static_cast<int>(std::clamp(std::floor(minV) - 2, 0.0, double(rh - 1)));
+            const int v1 = static_cast<int>(std::clamp(std::floor(maxV) + 2, 0.0, double(rh - 1)));
+            if (count(u0, v0, u1 + 1, v1 + 1) == 0) {
+                all = false;
+                continue;
+            }
+            kept.push_back({tx, ty, tx1, ty1});
+        }
+    }
+    if (all) return false;
+    pixman_region32_init_rects(out, kept.data(), static_cast<int>(kept.size()));
+    return true;
 }
 
 pixman_fixed_t toFixed(double v) {
@@ -241,10 +370,180 @@ pixman_image_t* coverageMask(const Quad& q, const Box& box, uint32_t opacity) {
 
 }  // namespace
 
-Compositor::Compositor(Texture& target) : target_(target) {}
+// A draw in the queue: a composite of src (through mask) at the box, or a fill of colour, on the
+// target pixels inside its clip. Owns its references.
+struct Compositor::Queued {
+    pixman_op_t op = PIXMAN_OP_OVER;
+    pixman_image_t* src = nullptr;  // nullptr: a fill of colour
+    pixman_image_t* mask = nullptr;
+    pixman_image_t* pixels = nullptr;  // the image a window src looks into, kept alive with it
+    pixman_color_t color{};
+    int srcX = 0, srcY = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the composite's box
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+    // Target pixels the draw writes whatever was under them: all of its box inside the clip, or
+    // the region (then hasRegion), which enqueue limits to the box and the clip.
+    bool opaqueBox = false;
+    bool hasRegion = false;
+    pixman_region32_t region;
+    // The only pixels of the box the draw can change (then hasShape): the rest samples nothing.
+    bool hasShape = false;
+    pixman_region32_t shape;
+
+    void release() {
+        if (src) pixman_image_unref(src);
+        if (mask) pixman_image_unref(mask);
+        if (pixels) pixman_image_unref(pixels);
+        if (hasRegion) pixman_region32_fini(&region);
+        if (hasShape) pixman_region32_fini(&shape);
+    }
+};
+
+Compositor::Compositor(Texture& target) : target_(target) {
+    clearClip();
+}
 
 Compositor::~Compositor() {
     settleClear(false);
+    flush();
+}
+
+void Compositor::setClip(int x0, int y0, int x1, int y1) {
+    clipX0_ = std::clamp(x0, 0, target_.width());
+    clipY0_ = std::clamp(y0, 0, target_.height());
+    clipX1_ = std::clamp(x1, clipX0_, target_.width());
+    clipY1_ = std::clamp(y1, clipY0_, target_.height());
+}
+
+void Compositor::clearClip() {
+    setClip(0, 0, target_.width(), target_.height());
+}
+
+namespace {
+
+// The queued composite on the target pixels of region only.
+void compositeOn(pixman_image_t* dst, const Compositor::Queued& q, pixman_op_t op,
+                 pixman_region32_t& region) {
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &count);
+    if (count == 0) return;
+    const bool whole = count == 1 && boxes[0].x2 - boxes[0].x1 == q.x1 - q.x0 &&
+                       boxes[0].y2 - boxes[0].y1 == q.y1 - q.y0;
+    if (!whole) pixman_image_set_clip_region32(dst, &region);
+    pixman_image_composite32(op, q.src, q.mask, dst, q.srcX, q.srcY, 0, 0, q.x0, q.y0, q.x1 - q.x0,
+                             q.y1 - q.y0);
+    if (!whole) pixman_image_set_clip_region32(dst, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// One queued draw on the pixels of `shown` only.
+void drawOn(pixman_image_t* dst, const Compositor::Queued& q, pixman_region32_t& shown) {
+    int count = 0;
+    pixman_box32_t* boxes = pixman_region32_rectangles(&shown, &count);
+    if (!dst || count == 0) return;
+    if (!q.src) {
+        pixman_image_fill_boxes(q.op, dst, &q.color, count, boxes);
+    } else if (q.hasRegion && q.op == PIXMAN_OP_OVER && !q.mask) {
+        // Over opaque pixels OVER is a copy, and pixman copies about twice as fast as it
+        // blends: the opaque bands are copied, the rest blended.
+        pixman_region32_t opaque, rest;
+        pixman_region32_init(&opaque);
+        pixman_region32_init(&rest);
+        pixman_region32_intersect(&opaque, &shown, const_cast<pixman_region32_t*>(&q.region));
+        pixman_region32_subtract(&rest, &shown, const_cast<pixman_region32_t*>(&q.region));
+        compositeOn(dst, q, PIXMAN_OP_SRC, opaque);
+        compositeOn(dst, q, PIXMAN_OP_OVER, rest);
+        pixman_region32_fini(&opaque);
+        pixman_region32_fini(&rest);
+    } else {
+        compositeOn(dst, q, q.op, shown);
+    }
+}
+
+// The pixels a draw may write: its clip box, and its shape when it has one.
+void initDrawable(pixman_region32_t& region, Compositor::Queued& q) {
+    const int w = std::max(0, q.clipX1 - q.clipX0), h = std::max(0, q.clipY1 - q.clipY0);
+    pixman_region32_init_rect(&region, q.clipX0, q.clipY0, static_cast<unsigned>(w),
+                              static_cast<unsigned>(h));
+    if (w > 0 && h > 0 && q.hasShape) pixman_region32_intersect(&region, &region, &q.shape);
+}
+
+}  // namespace
+
+void Compositor::flush() {
+    if (queue_.empty()) return;
+    pixman_image_t* dst = target_.pixmanImage();
+    std::vector<pixman_region32_t> visible;
+    try {
+        visible.resize(queue_.size());
+    } catch (const std::bad_alloc&) {
+        // No memory to work out what hides what: each draw in order on all it may write.
+        for (Queued& q : queue_) {
+            pixman_region32_t all;
+            initDrawable(all, q);
+            drawOn(dst, q, all);
+            pixman_region32_fini(&all);
+            q.release();
+        }
+        queue_.clear();
+        return;
+    }
+    // Back to front: each draw shows on the pixels of its box that no later draw writes
+    // whatever was under it.
+    pixman_region32_t covered;
+    pixman_region32_init(&covered);
+    for (size_t i = queue_.size(); i-- > 0;) {
+        Queued& q = queue_[i];
+        const int w = std::max(0, q.clipX1 - q.clipX0), h = std::max(0, q.clipY1 - q.clipY0);
+        initDrawable(visible[i], q);
+        if (w == 0 || h == 0) continue;
+        if (pixman_region32_not_empty(&covered)) {
+            pixman_box32_t box{q.clipX0, q.clipY0, q.clipX1, q.clipY1};
+            if (pixman_region32_contains_rectangle(&covered, &box) != PIXMAN_REGION_OUT)
+                pixman_region32_subtract(&visible[i], &visible[i], &covered);
+        }
+        if (q.opaqueBox)
+            pixman_region32_union_rect(&covered, &covered, q.clipX0, q.clipY0,
+                                       static_cast<unsigned>(w), static_cast<unsigned>(h));
+        else if (q.hasRegion)
+            pixman_region32_union(&covered, &covered, &q.region);
+    }
+    pixman_region32_fini(&covered);
+    // Front to back again, each on its visible pixels only.
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        drawOn(dst, queue_[i], visible[i]);
+        pixman_region32_fini(&visible[i]);
+        queue_[i].release();
+    }
+    queue_.clear();
+}
+
+void Compositor::enqueue(Queued& draw) {
+    draw.clipX0 = std::max(clipX0_, draw.x0);
+    draw.clipY0 = std::max(clipY0_, draw.y0);
+    draw.clipX1 = std::min(clipX1_, draw.x1);
+    draw.clipY1 = std::min(clipY1_, draw.y1);
+    if (draw.hasRegion)
+        pixman_region32_intersect_rect(
+            &draw.region, &draw.region, draw.clipX0, draw.clipY0,
+            static_cast<unsigned>(std::max(0, draw.clipX1 - draw.clipX0)),
+            static_cast<unsigned>(std::max(0, draw.clipY1 - draw.clipY0)));
+    try {
+        queue_.push_back(draw);
+    } catch (const std::bad_alloc&) {
+        // No room in the queue: what waits is drawn, then this one at once.
+        flush();
+        pixman_region32_t all;
+        initDrawable(all, draw);
+        drawOn(target_.pixmanImage(), draw, all);
+        pixman_region32_fini(&all);
+        draw.release();
+    }
+    ++draws_;
+    target_.markChanged();
 }
 
 int Compositor::width() const {
@@ -272,13 +571,17 @@ void Compositor::settleClear(bool drawCoversTarget) {
 
 void Compositor::clear(Color4B color) {
     clearPending_ = false;
-    pixman_image_t* dst = target_.pixmanImage();
-    if (!dst) return;
-    pixman_color_t c = pixmanColor(color.r, color.g, color.b, color.a);
-    pixman_box32_t box{0, 0, target_.width(), target_.height()};
-    pixman_image_fill_boxes(PIXMAN_OP_SRC, dst, &c, 1, &box);
-    ++draws_;
-    target_.markChanged();
+    if (!target_.pixmanImage()) return;
+    Queued fill;
+    fill.op = PIXMAN_OP_SRC;
+    fill.color = pixmanColor(color.r, color.g, color.b, color.a);
+    fill.x1 = target_.width();
+    fill.y1 = target_.height();
+    fill.opaqueBox = true;  // written whatever was there
+    const int x0 = clipX0_, y0 = clipY0_, x1 = clipX1_, y1 = clipY1_;
+    clearClip();  // the whole target, as always
+    enqueue(fill);
+    setClip(x0, y0, x1, y1);
 }
 
 void Compositor::drawTexture(const Texture& source, const AffineTransform& texelToTarget,
@@ -333,9 +636,13 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
     // opaque texels at full opacity, and every pixel of the box sampled inside the picture (a
     // plain copy, or bilinear with its edges padded; a flipped or quarter-turned copy at unit
     // scale samples with no padding, so it does not count).
-    const bool coversTarget = clearPending_ && format == PIXMAN_x8r8g8b8 && opacity == 255 &&
-                              upright && (plainCopy || !pixelExact) && box.x0 == 0 && box.y0 == 0 &&
-                              box.x1 == target_.width() && box.y1 == target_.height();
+    // The same without the clear and the target's size: the pixels this draw hides.
+    const bool writesOpaque =
+        format == PIXMAN_x8r8g8b8 && opacity == 255 && upright && (plainCopy || !pixelExact);
+    const bool coversTarget = clearPending_ && writesOpaque && box.x0 == 0 && box.y0 == 0 &&
+                              box.x1 == target_.width() && box.y1 == target_.height() &&
+                              clipX0_ == 0 && clipY0_ == 0 && clipX1_ == target_.width() &&
+                              clipY1_ == target_.height();
 
     int srcX = 0, srcY = 0;
     // A resampled upright picture that the target's edge cuts is resampled, keyed and
@@ -348,6 +655,7 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
         double(whole.width()) * whole.height() <= kMaxWholeCopy;
     const Box keyBox = useWhole ? whole : box;
     pixman_transform_t transform;
+    Affine inv{};  // target pixels from keyBox's corner to window texels, when transformed
     bool transformed = !plainCopy;
     if (plainCopy) {
         // A plain translation: no transform at all, which takes pixman's fastest paths.
@@ -359,12 +667,12 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
         // pixman maps target pixel centres back to texels. The inverse is rebased on the box
         // corner (the composite starts at source (0, 0)), which keeps its numbers small and
         // inside 16.16 fixed point.
-        Affine inv{toTarget.d / det,
-                   -toTarget.b / det,
-                   -toTarget.c / det,
-                   toTarget.a / det,
-                   (toTarget.c * toTarget.ty - toTarget.d * toTarget.tx) / det,
-                   (toTarget.b * toTarget.tx - toTarget.a * toTarget.ty) / det};
+        inv = {toTarget.d / det,
+               -toTarget.b / det,
+               -toTarget.c / det,
+               toTarget.a / det,
+               (toTarget.c * toTarget.ty - toTarget.d * toTarget.tx) / det,
+               (toTarget.b * toTarget.tx - toTarget.a * toTarget.ty) / det};
         double cornerX = 0, cornerY = 0;
         inv.apply(keyBox.x0, keyBox.y0, cornerX, cornerY);
         srcX = box.x0 - keyBox.x0;
@@ -432,11 +740,12 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
     }
 
     pixman_image_t* src = nullptr;
+    pixman_image_t* pixels = nullptr;
     if (!memo || !(memo->copy && memo->copyKey == key)) {
         // Texels to draw: a window on the (possibly tinted) pixels, so nothing outside srcRect
         // is ever sampled and the shared texture image keeps no transform, filter or repeat
         // state.
-        pixman_image_t* pixels = source.tinted(tint);
+        pixels = source.tinted(tint);
         int stride = pixman_image_get_stride(pixels);
         auto* first = reinterpret_cast<uint8_t*>(pixman_image_get_data(pixels)) +
                       static_cast<size_t>(ry0) * stride + static_cast<size_t>(rx0) * 4;
@@ -464,14 +773,22 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
                 pixman_image_unref(memo->copy);
                 memo->copy = nullptr;
             }
+            // Queued draws may still read the old copy, which is written over in place.
+            if (memo->copy) flush();
             if (!memo->copy)
                 memo->copy = pixman_image_create_bits_no_clear(copyFormat, keyBox.width(),
                                                                keyBox.height(), nullptr, 0);
+            memo->dropBands();
             pixman_image_t* coverage = masked ? coverageMask(quad, box, opacity) : nullptr;
             if (memo->copy && (!masked || coverage)) {
                 pixman_image_composite32(PIXMAN_OP_SRC, src, coverage, memo->copy, 0, 0, 0, 0, 0, 0,
                                          keyBox.width(), keyBox.height());
                 memo->copyKey = key;
+                if (copyFormat == PIXMAN_a8r8g8b8 && !masked &&
+                    keyBox.width() * keyBox.height() >= kMinBandedCopy) {
+                    findOpaqueBands(memo->copy, &memo->opaqueBands);
+                    memo->hasBands = true;
+                }
             } else {
                 if (memo->copy) pixman_image_unref(memo->copy);
                 memo->copy = nullptr;
@@ -488,11 +805,13 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
         if (masked) {
             // The copy holds the coverage and the opacity already.
             settleClear(false);
-            pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, box.x0, box.y0,
-                                     box.width(), box.height());
-            ++draws_;
-            target_.markChanged();
-            pixman_image_unref(src);
+            Queued draw;
+            draw.src = src;
+            draw.x0 = box.x0;
+            draw.y0 = box.y0;
+            draw.x1 = box.x1;
+            draw.y1 = box.y1;
+            enqueue(draw);
             return;
         }
     }
@@ -505,15 +824,48 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
     } else {
         mask = opacityMask(opacity);
     }
-    if (drawn) {
-        settleClear(coversTarget && !mask);
-        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, srcX, srcY, 0, 0, box.x0, box.y0,
-                                 box.width(), box.height());
-        ++draws_;
-        target_.markChanged();
+    if (!drawn) {
+        pixman_image_unref(src);
+        return;
     }
-    if (mask) pixman_image_unref(mask);
-    pixman_image_unref(src);
+    settleClear(coversTarget && !mask);
+    Queued draw;
+    draw.src = src;
+    draw.mask = mask;
+    if (!memo) draw.pixels = pixman_image_ref(pixels);
+    draw.srcX = srcX;
+    draw.srcY = srcY;
+    draw.x0 = box.x0;
+    draw.y0 = box.y0;
+    draw.x1 = box.x1;
+    draw.y1 = box.y1;
+    draw.opaqueBox = writesOpaque && !mask;
+    if (memo && !draw.opaqueBox && !mask && memo->hasBands) {
+        // The copy's opaque bands, where the copy lies on the target.
+        pixman_region32_init(&draw.region);
+        pixman_region32_copy(&draw.region, &memo->opaqueBands);
+        pixman_region32_translate(&draw.region, keyBox.x0, keyBox.y0);
+        draw.hasRegion = true;
+    }
+    if (!memo && transformed && !pixelExact && box.width() * box.height() >= kMinTiledBox &&
+        rx0 == 0 && ry0 == 0 && rw == source.width() && rh == source.height() &&
+        static_cast<long long>(rw) * rh <= kMaxTiledTexels) {
+        // A resampled picture with wide clear parts (a ribbon, a beam of light) leaves out the
+        // tiles that sample only clear texels. Whole textures only: the parts of an atlas page
+        // would each need a table of their own.
+        const auto& counts = nonZeroCounts(source, memoOf(source), {rx0, ry0, rw, rh});
+        if (tilesThatSample(counts, rw, rh, inv, keyBox.x0, keyBox.y0, box, &draw.shape)) {
+            draw.hasShape = true;
+            if (!pixman_region32_not_empty(&draw.shape)) {
+                draw.release();
+                return;
+            }
+        }
+    }
+    enqueue(draw);
+    // A tinted picture is tinted into one buffer per texture, which the next draw of the texture
+    // in another colour writes over: it cannot wait in the queue.
+    if (!memo && pixels != source.pixmanImage()) flush();
 }
 
 void Compositor::fillQuad(const AffineTransform& localToTarget, Size size, Color4B color,
@@ -538,25 +890,36 @@ void Compositor::fillQuad(const AffineTransform& localToTarget, Size size, Color
     if (axisAligned && onPixels) {
         // Whole-pixel rectangle: a plain fill (pixman turns an opaque OVER into a copy).
         settleClear(alpha == 255 && box.x0 == 0 && box.y0 == 0 && box.x1 == target_.width() &&
-                    box.y1 == target_.height());
-        pixman_box32_t b{box.x0, box.y0, box.x1, box.y1};
-        pixman_image_fill_boxes(PIXMAN_OP_OVER, dst, &c, 1, &b);
-    } else {
-        // Anything else, rotated or on fractions of a pixel: the colour through the quad's
-        // coverage.
-        pixman_image_t* mask = coverageMask(quad, box, 255);
-        if (!mask) return;
-        pixman_image_t* solid = pixman_image_create_solid_fill(&c);
-        if (solid) {
-            settleClear(false);
-            pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, dst, 0, 0, 0, 0, box.x0, box.y0,
-                                     box.width(), box.height());
-            pixman_image_unref(solid);
-        }
-        pixman_image_unref(mask);
+                    box.y1 == target_.height() && clipX0_ == 0 && clipY0_ == 0 &&
+                    clipX1_ == target_.width() && clipY1_ == target_.height());
+        Queued fill;
+        fill.color = c;
+        fill.x0 = box.x0;
+        fill.y0 = box.y0;
+        fill.x1 = box.x1;
+        fill.y1 = box.y1;
+        fill.opaqueBox = alpha == 255;
+        enqueue(fill);
+        return;
     }
-    ++draws_;
-    target_.markChanged();
+    // Anything else, rotated or on fractions of a pixel: the colour through the quad's
+    // coverage.
+    pixman_image_t* mask = coverageMask(quad, box, 255);
+    if (!mask) return;
+    pixman_image_t* solid = pixman_image_create_solid_fill(&c);
+    if (!solid) {
+        pixman_image_unref(mask);
+        return;
+    }
+    settleClear(false);
+    Queued draw;
+    draw.src = solid;
+    draw.mask = mask;
+    draw.x0 = box.x0;
+    draw.y0 = box.y0;
+    draw.x1 = box.x1;
+    draw.y1 = box.y1;
+    enqueue(draw);
 }
 
 }  // namespace engine

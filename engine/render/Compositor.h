@@ -8,7 +8,14 @@
 // Only the target pixels a picture reaches are touched. An axis-aligned picture covers the
 // pixels whose centres lie inside it (hard edges, no fading towards a magnified picture's
 // border); a rotated one, and a fillQuad off whole pixels, gets anti-aliased edges.
+//
+// Draws are queued and carried out together (at the end of the compositor, or when the target
+// is looked at), so that the pixels a later opaque draw writes over are left out of the draws
+// under it: a sky behind a building is drawn only where the building lets it show. The picture
+// is the same as drawing each one as it comes.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/AffineTransform.h"
 #include "engine/core/Color.h"
@@ -38,23 +45,36 @@ class Compositor {
     // A w x h quad of colour (alpha = colour.a * opacity / 255) under localToTarget.
     void fillQuad(const AffineTransform& localToTarget, Size size, Color4B color, uint8_t opacity);
 
-    // Raw access to the target (to clip it, say) writes a pending clear first.
+    // Limits the draws that follow to the target pixels [x0, x1) x [y0, y1); clearClip lifts it.
+    void setClip(int x0, int y0, int x1, int y1);
+    void clearClip();
+
+    // Raw access to the target carries out a pending clear and the queued draws first.
     Texture& target() {
         settleClear(false);
+        flush();
         return target_;
     }
     int width() const;
     int height() const;
-    // How many draw calls reached pixman since construction (for benchmarks and tests).
+    // How many draw calls were handed on since construction (for benchmarks and tests); a
+    // queued draw that later draws hide entirely counts too.
     size_t drawCount() const { return draws_; }
     // Whether a clearUnlessCovered was left out because the first draw covered the target.
     bool clearSkipped() const { return clearSkipped_; }
 
+    struct Queued;  // a draw waiting in the queue (Compositor.cpp)
+
   private:
     // Before a draw touches the target: writes a pending clear unless the draw covers it.
     void settleClear(bool drawCoversTarget);
+    // Carries out the queued draws, each on the target pixels no later opaque draw covers.
+    void flush();
+    void enqueue(Queued& draw);
 
     Texture& target_;
+    std::vector<Queued> queue_;
+    int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
     size_t draws_ = 0;
     bool clearPending_ = false;
     bool clearSkipped_ = false;

@@ -1,9 +1,6 @@
 #include "engine/render/Image.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -12,18 +9,17 @@
 #include <new>
 
 #include "engine/core/Log.h"
+#include "engine/io/RegularFile.h"
+#include "engine/io/ReplaceFile.h"
 
 namespace engine {
 
 namespace {
 
-// Larger pictures are refused before any pixel memory is reserved: a corrupt header must not
-// make us allocate gigabytes.
-constexpr int kMaxSide = 16384;
+// A blank image (a capture of the window, a canvas) may be as large as a texture.
+constexpr int kMaxBlankSide = 16384;
 // The most bytes deflate can produce from one byte of its stream.
 constexpr uint64_t kDeflateMaxRatio = 1032;
-// No picture file of the game comes close; anything bigger is not one of ours.
-constexpr off_t kMaxFileBytes = off_t(512) << 20;
 
 // Shared by the read and write paths: where libpng's messages end up. libpng reports errors by
 // calling onPngError, which long-jumps back to the setjmp in the function that started the work.
@@ -60,8 +56,7 @@ void readFromMemory(png_structp png, png_bytep out, size_t count) {
 struct DecodedPixels {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;
-    std::vector<png_bytep> rows;
+    Image::PixelBuffer pixels;
 };
 
 // Decodes any PNG (palette, grey, 16-bit, interlaced, with or without alpha) to RGBA8.
@@ -89,10 +84,19 @@ bool decodeToRgba(MemoryReader& reader, DecodedPixels& out) {
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-    if (width > static_cast<png_uint_32>(kMaxSide) || height > static_cast<png_uint_32>(kMaxSide)) {
+    if (width > static_cast<png_uint_32>(Image::kMaxPictureSide) ||
+        height > static_cast<png_uint_32>(Image::kMaxPictureSide)) {
         char text[120];
         std::snprintf(text, sizeof text, "picture is %u x %u pixels, more than %d per side",
-                      static_cast<unsigned>(width), static_cast<unsigned>(height), kMaxSide);
+                      static_cast<unsigned>(width), static_cast<unsigned>(height),
+                      Image::kMaxPictureSide);
+        png_error(png, text);
+    }
+    if (static_cast<uint64_t>(width) * height > Image::kMaxPicturePixels) {
+        char text[120];
+        std::snprintf(text, sizeof text, "picture is %u x %u pixels, more than %llu Mpx",
+                      static_cast<unsigned>(width), static_cast<unsigned>(height),
+                      static_cast<unsigned long long>(Image::kMaxPicturePixels >> 20));
         png_error(png, text);
     }
 
@@ -123,22 +127,24 @@ bool decodeToRgba(MemoryReader& reader, DecodedPixels& out) {
         png_set_gray_to_rgb(png);
     if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !hasTrns)
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4)
         png_error(png, "unsupported pixel layout");
 
+    // The pixel memory is reserved but not cleared, so the system commits it only as rows are
+    // written: a stream that claims a large picture and then breaks costs the rows it really
+    // decoded, not the size its header claimed.
     bool allocated = true;
     try {
         out.pixels.resize(static_cast<size_t>(width) * height * 4);
-        out.rows.resize(height);
     } catch (const std::bad_alloc&) {
         allocated = false;
     }
     if (!allocated) png_error(png, "out of memory");
-    for (png_uint_32 y = 0; y < height; ++y)
-        out.rows[y] = out.pixels.data() + static_cast<size_t>(y) * width * 4;
-    png_read_image(png, out.rows.data());
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y)
+            png_read_row(png, out.pixels.data() + static_cast<size_t>(y) * width * 4, nullptr);
     // Reading up to IEND makes a file cut short anywhere count as broken, not as a picture.
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -196,55 +202,25 @@ void setError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
-// Reads a whole file; on failure returns false with the reason (no path) in reason.
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        reason = "cannot open file";
-        if (errno != ENOENT) reason += std::string(" (") + std::strerror(errno) + ")";
-        return false;
-    }
-    struct stat st {};
-    bool ok = false;
-    if (::fstat(fd, &st) != 0) {
-        reason = std::string("cannot read file (") + std::strerror(errno) + ")";
-    } else if (!S_ISREG(st.st_mode)) {
-        reason = "not a file";
-    } else if (st.st_size > kMaxFileBytes) {
-        reason = "file is too large";
-    } else {
-        ok = true;
-        bytes.resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                reason = std::string("cannot read file (") + std::strerror(errno) + ")";
-                ok = false;
-                break;
-            }
-            if (n == 0) break;  // the file shrank while we read it; decode what is there
-            done += static_cast<size_t>(n);
-        }
-        bytes.resize(done);
-    }
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace
 
 Image::Image(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    if (width > kMaxSide || height > kMaxSide) {
+    if (width > kMaxBlankSide || height > kMaxBlankSide) {
         log("Image: %d x %d pixels is more than %d per side; the image stays empty", width, height,
-            kMaxSide);
+            kMaxBlankSide);
         return;
     }
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
+}
+
+Image::PixelBuffer Image::releasePixels() {
+    PixelBuffer out = std::move(pixels_);
+    pixels_ = PixelBuffer();
+    width_ = height_ = 0;
+    return out;
 }
 
 Color4B Image::getPixel(int x, int y) const {
@@ -288,9 +264,10 @@ bool Image::decodePng(const uint8_t* data, size_t size, std::string* error) {
 
 bool Image::loadPng(const std::string& path, std::string* error) {
     *this = Image();
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     std::string reason;
-    if (!readFile(path, bytes, reason) || !decodePng(bytes.data(), bytes.size(), &reason)) {
+    if (!readRegularFile(path, kMaxPictureFileBytes, bytes, reason) ||
+        !decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &reason)) {
         setError(error, path + ": " + reason);
         return false;
     }
@@ -317,30 +294,7 @@ bool Image::savePng(const std::string& path, std::string* error) const {
         setError(error, path + ": PNG encoding failed");
         return false;
     }
-    std::string part = path + ".part";
-    std::FILE* file = std::fopen(part.c_str(), "wb");
-    if (!file) {
-        setError(error, path + ": cannot create " + part + " (" + std::strerror(errno) + ")");
-        return false;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int writeErrno = errno;
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        writeErrno = errno;
-    }
-    if (!written) {
-        std::remove(part.c_str());
-        setError(error, path + ": cannot write " + part + " (" + std::strerror(writeErrno) + ")");
-        return false;
-    }
-    if (std::rename(part.c_str(), path.c_str()) != 0) {
-        int renameErrno = errno;
-        std::remove(part.c_str());
-        setError(error, path + ": cannot replace the file (" + std::strerror(renameErrno) + ")");
-        return false;
-    }
-    return true;
+    return replaceFile(path, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace engine

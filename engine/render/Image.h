@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -11,12 +14,39 @@ namespace engine {
 
 class Image {
   public:
+    // Pictures read from files are refused from their header above these, before any pixel
+    // memory is taken (the largest, 8192 x 4096, is 128 MB of pixels).
+    static constexpr int kMaxPictureSide = 8192;
+    static constexpr uint64_t kMaxPicturePixels = uint64_t(32) << 20;
+
+    // Pixel bytes that are not cleared when the buffer grows: every decoded row is written, and
+    // untouched pages of a large buffer cost no memory.
+    template <class T>
+    struct UnclearedAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UnclearedAllocator<U>;
+        };
+        UnclearedAllocator() = default;
+        template <class U>
+        UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using PixelBuffer = std::vector<uint8_t, UnclearedAllocator<uint8_t>>;
+
     Image() = default;
     // A w x h picture of transparent black.
     Image(int width, int height);
 
-    // Decodes a PNG file. On failure returns false, leaves the image empty and sets error to
-    // "<path>: <reason>".
+    // Decodes a PNG file (a regular file of at most 32 MB, engine/io/RegularFile.h). On failure
+    // returns false, leaves the image empty and sets error to "<path>: <reason>".
     bool loadPng(const std::string& path, std::string* error = nullptr);
     // The same from memory; error is then the reason alone.
     bool decodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
@@ -38,12 +68,14 @@ class Image {
         return pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
     }
     Color4B getPixel(int x, int y) const;
+    // Hands the pixel bytes over and leaves the image empty.
+    PixelBuffer releasePixels();
     void setPixel(int x, int y, Color4B c);
 
   private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    PixelBuffer pixels_;
 };
 
 }  // namespace engine

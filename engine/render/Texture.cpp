@@ -7,7 +7,9 @@
 #endif
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <new>
 
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
@@ -166,6 +168,50 @@ Texture* Texture::createWithImage(const Image& image, const std::string& path) {
     bool opaque = true;
     for (int y = 0; y < image.height(); ++y)
         opaque &= premultiplyPixels(image.pixel(0, y), rowOf(texture->image_, y), image.width());
+    texture->noteOpaque(opaque);
+    return texture;
+}
+
+Texture* Texture::createWithImage(Image&& image, const std::string& path) {
+    if (image.empty() || !sizeAllowed(image.width(), image.height()))
+        return createWithImage(static_cast<const Image&>(image), path);
+    const int width = image.width(), height = image.height();
+    auto* texture = new Texture();
+    texture->autorelease();
+    texture->path_ = path;
+    // The bytes are premultiplied in place, a row at a time through a copy of the row (the
+    // vector code may read a pixel again after writing it), and handed to pixman, which frees
+    // them with the texture.
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    auto* bits = new (std::nothrow) Image::PixelBuffer();
+    std::unique_ptr<uint8_t[]> source(new (std::nothrow) uint8_t[rowBytes]);
+    if (!bits || !source) {
+        delete bits;
+        log("%s: out of memory for a %d x %d texture", path.empty() ? "texture" : path.c_str(),
+            width, height);
+        return texture;
+    }
+    *bits = image.releasePixels();
+    auto* words = reinterpret_cast<uint32_t*>(bits->data());
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = words + static_cast<size_t>(y) * width;
+        std::memcpy(source.get(), row, rowBytes);
+        opaque &= premultiplyPixels(source.get(), row, width);
+    }
+    texture->image_ =
+        pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, width, height, words, width * 4);
+    if (!texture->image_) {
+        delete bits;
+        log("%s: out of memory for a %d x %d texture", path.empty() ? "texture" : path.c_str(),
+            width, height);
+        return texture;
+    }
+    pixman_image_set_destroy_function(
+        texture->image_,
+        [](pixman_image_t*, void* data) { delete static_cast<Image::PixelBuffer*>(data); }, bits);
+    texture->width_ = width;
+    texture->height_ = height;
     texture->noteOpaque(opaque);
     return texture;
 }

@@ -27,6 +27,9 @@ class Texture : public Ref {
     // An empty (0 x 0) texture draws nothing; it stands in for a picture that failed to load.
     static Texture* createEmpty();
     static Texture* createWithImage(const Image& image, const std::string& path = {});
+    // The same, taking the decoded pixels over instead of copying them (the image is left
+    // empty), so a large picture costs its pixels once, not twice, while it becomes a texture.
+    static Texture* createWithImage(Image&& image, const std::string& path = {});
     // A transparent w x h texture a compositor can draw into (render targets).
     static Texture* createBlank(int width, int height);
 

@@ -1,12 +1,12 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
-#include <fstream>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/io/RegularFile.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -38,9 +38,15 @@ std::string TextureCache::fullPath(const std::string& name) const {
 void TextureCache::setAssetRoot(const std::string& root) {
     root_ = root;
     densities_.clear();
-    std::ifstream in(fullPath("pictures.json"));
-    if (!in) return;
-    nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    std::string text, reason;
+    if (!readRegularFile(fullPath("pictures.json"), kMaxPictureTableBytes, text, reason)) {
+        // Without the table every picture shows at one pixel per point; only a table that is
+        // there but cannot be read is worth a line.
+        if (reason != "cannot open file")
+            log("pictures.json: %s; pictures show at one pixel per point", reason.c_str());
+        return;
+    }
+    nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
     if (!table.is_object()) {
         log("pictures.json: not a table of picture densities; pictures show at one pixel per "
             "point");
@@ -64,7 +70,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     Image image;
     std::string error;
     ++filesDecoded_;
-    if (image.loadPng(path, &error)) return addImage(name, image);
+    if (image.loadPng(path, &error)) return insertDecoded(name, std::move(image));
     // The loader names the full path; the log names the picture as the game asked for it.
     std::string prefix = path + ": ";
     std::string reason =
@@ -76,7 +82,14 @@ Texture* TextureCache::addImage(const std::string& name) {
 
 Texture* TextureCache::addImage(const std::string& name, const Image& decoded) {
     if (Texture* cached = getTexture(name)) return cached;
-    Texture* texture = Texture::createWithImage(decoded, name);
+    return withDensity(name, Texture::createWithImage(decoded, name));
+}
+
+Texture* TextureCache::insertDecoded(const std::string& name, Image&& decoded) {
+    return withDensity(name, Texture::createWithImage(std::move(decoded), name));
+}
+
+Texture* TextureCache::withDensity(const std::string& name, Texture* texture) {
     if (auto d = densities_.find(name); d != densities_.end()) texture->setDensity(d->second);
     return insert(name, texture);
 }

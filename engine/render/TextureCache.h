@@ -80,6 +80,10 @@ class TextureCache {
         mutable uint64_t lastUse = 0;
     };
     Texture* insert(const std::string& name, Texture* texture);
+    // A picture just decoded from its file, its pixels taken over rather than copied.
+    Texture* insertDecoded(const std::string& name, Image&& decoded);
+    // Sets the density pictures.json gives the name, then inserts.
+    Texture* withDensity(const std::string& name, Texture* texture);
 
     std::string root_ = ".";
     std::unordered_map<std::string, Entry> textures_;

@@ -67,9 +67,10 @@ struct ParticleConfig {
     // Set when textureImageData was given: the picture is embedded in the file.
     bool hasEmbeddedTexture = false;
 
-    // maxParticles / life, or 0 when particles would not live.
+    // maxParticles / life, or 0 when particles would not live: a life shorter than a
+    // microsecond never lasts a frame, and would make the rate infinite.
     float emissionRate() const {
-        return life > 0.f ? static_cast<float>(maxParticles) / life : 0.f;
+        return life >= 1e-6f ? static_cast<float>(maxParticles) / life : 0.f;
     }
     // Source 770 (source alpha) with destination 1 (one): an additive glow.
     bool isAdditive() const { return blendDestination == 1; }

@@ -1,7 +1,4 @@
 #include "engine/scene/ScrollView.h"
-
-#include <pixman.h>
-
 #include <cmath>
 #include <vector>
 
@@ -23,10 +20,9 @@ constexpr float kGlideFriction = 0.95f;
 constexpr float kGlideStopSpeed = 15.f;
 constexpr float kOvershootBraking = 0.6f;
 
-// Clip rectangles in target pixels, innermost last, per target image. The compositor draws
-// straight into its target's pixman image, whose clip region every composite honours.
+// Clip rectangles in target pixels, innermost last, per compositor (one per target drawn).
 struct ClipEntry {
-    pixman_image_t* image;
+    const Compositor* compositor;
     int x0, y0, x1, y1;
 };
 std::vector<ClipEntry>& clipStack() {
@@ -34,17 +30,13 @@ std::vector<ClipEntry>& clipStack() {
     return stack;
 }
 
-void applyTopClip(pixman_image_t* image) {
+void applyTopClip(Compositor& compositor) {
     for (auto it = clipStack().rbegin(); it != clipStack().rend(); ++it) {
-        if (it->image != image) continue;
-        pixman_region32_t region;
-        pixman_region32_init_rect(&region, it->x0, it->y0, static_cast<unsigned>(it->x1 - it->x0),
-                                  static_cast<unsigned>(it->y1 - it->y0));
-        pixman_image_set_clip_region32(image, &region);
-        pixman_region32_fini(&region);
+        if (it->compositor != &compositor) continue;
+        compositor.setClip(it->x0, it->y0, it->x1, it->y1);
         return;
     }
-    pixman_image_set_clip_region32(image, nullptr);
+    compositor.clearClip();
 }
 
 }  // namespace
@@ -381,15 +373,14 @@ void ScrollView::visit(Compositor& compositor, const AffineTransform& parentToTa
                        const InheritedLook& inherited) {
     if (!isVisible()) return;
     syncExternalMove();
-    pixman_image_t* image = compositor.target().pixmanImage();
-    if (!clipping_ || !image) {
+    if (!clipping_ || compositor.width() <= 0 || compositor.height() <= 0) {
         Layer::visit(compositor, parentToTarget, inherited);
         return;
     }
     Size view = getViewSize();
     Rect box =
         (parentToTarget * getNodeToParentTransform()).apply(Rect(0, 0, view.width, view.height));
-    ClipEntry clip{image, static_cast<int>(std::lround(box.getMinX())),
+    ClipEntry clip{&compositor, static_cast<int>(std::lround(box.getMinX())),
                    static_cast<int>(std::lround(box.getMinY())),
                    static_cast<int>(std::lround(box.getMaxX())),
                    static_cast<int>(std::lround(box.getMaxY()))};
@@ -398,7 +389,7 @@ void ScrollView::visit(Compositor& compositor, const AffineTransform& parentToTa
     clip.x1 = std::min(clip.x1, compositor.width());
     clip.y1 = std::min(clip.y1, compositor.height());
     for (const ClipEntry& outer : clipStack()) {
-        if (outer.image != image) continue;
+        if (outer.compositor != &compositor) continue;
         clip.x0 = std::max(clip.x0, outer.x0);
         clip.y0 = std::max(clip.y0, outer.y0);
         clip.x1 = std::min(clip.x1, outer.x1);
@@ -406,10 +397,10 @@ void ScrollView::visit(Compositor& compositor, const AffineTransform& parentToTa
     }
     if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return;  // nothing of us is on the target
     clipStack().push_back(clip);
-    applyTopClip(image);
+    applyTopClip(compositor);
     Layer::visit(compositor, parentToTarget, inherited);
     clipStack().pop_back();
-    applyTopClip(image);
+    applyTopClip(compositor);
 }
 
 }  // namespace engine

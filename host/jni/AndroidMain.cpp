@@ -10,12 +10,12 @@
 // reads files by path, never from inside the APK).
 #include <SDL.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/app/Director.h"
+#include "engine/app/FrameLoop.h"
 #include "engine/app/sdl/SdlWindow.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlMixerAudio.h"
@@ -99,29 +99,19 @@ extern "C" __attribute__((visibility("default"))) int SDL_main(int argc, char* a
         return 1;
     }
 
-    using clock = std::chrono::steady_clock;
-    const auto step =
-        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kStep));
+    // Paused, the app neither ticks nor draws (SDL's pump holds this thread until the activity
+    // resumes); back, it goes on from where it stopped.
     engine::RefPtr<engine::Texture> frame;
-    auto next = clock::now();
-    while (!window.pollEvents(true)) {
-        int caughtUp = 0;
-        while (clock::now() >= next && caughtUp < 5) {
-            director->tick(kStep);
-            next += step;
-            ++caughtUp;
-        }
-        if (caughtUp == 5) next = clock::now();  // after a stall, do not race to catch up
-        if (director->isAnimating()) {
+    engine::runFrameLoop(
+        window, *director, kStep, [] { return false; },
+        [&] {
             engine::Size win = director->getWinSize();
             int w = static_cast<int>(win.width), h = static_cast<int>(win.height);
             if (!frame || frame->width() != w || frame->height() != h)
                 frame = engine::Texture::createBlank(w, h);
             director->drawFrame(*frame);
             window.present(*frame);
-        }
-        std::this_thread::sleep_until(next);
-    }
+        });
     engine::Director::reset();
     return 0;
 }

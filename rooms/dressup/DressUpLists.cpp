@@ -6,6 +6,7 @@
 #include "framework/GameListIconMediator.h"
 #include "framework/ListMediator.h"
 #include "framework/MenuLayer.h"
+#include "framework/TraySlide.h"
 #include "rooms/dressup/DressUpGirl.h"
 #include "rooms/dressup/DressUpListTable.h"
 #include "rooms/dressup/DressUpMediator.h"
@@ -22,8 +23,6 @@ using engine::WeakPtr;
 
 namespace {
 
-// The tray's move in and out.
-constexpr int kTrayActionTag = 99;
 // Inside a list area: the list. Inside a cell: its picture and its badge.
 constexpr int kListTag = 100;
 constexpr int kCellPictureTag = 111;
@@ -227,13 +226,10 @@ void DressUpMediator::listRewardIconRefresh() {
 
 void DressUpMediator::jiaziMoveIn() {
     Node* tray = trayNode.get();
-    if (!tray || tray->getActionByTag(kTrayActionTag) || trayIn) return;
-    tray->setVisible(true);
+    if (!tray || trayIn) return;
+    // A category pressed while the tray is still leaving calls it back with the new list.
     trayIn = true;
-    engine::Action* move =
-        engine::MoveBy::create(0.2f, Vec2(-tray->getContentSize().width * 0.5f, 0.f));
-    move->setTag(kTrayActionTag);
-    tray->runAction(move);
+    slideTrayIn(tray, trayOutX);
 }
 
 bool DressUpMediator::jiaziMoveOut(engine::Touch* touch) {
@@ -247,21 +243,21 @@ bool DressUpMediator::jiaziMoveOut(engine::Touch* touch) {
             }
         }
     }
-    if (tray->getActionByTag(kTrayActionTag)) return true;
+    if (tray->getActionByTag(kTrayMoveTag)) return true;
 
     trayIn = false;
     _curListType = -1;
     if (touch) setMenuLayerTouch(currentMenu(), touch);
     WeakPtr<DressUpMediator> self(this);
     engine::Action* move = engine::Sequence::create(
-        engine::MoveBy::create(0.2f, Vec2(tray->getContentSize().width * 0.5f, 0.f)),
+        engine::MoveBy::create(kTrayMoveSeconds, Vec2(tray->getContentSize().width * 0.5f, 0.f)),
         engine::CallFunc::create([self] {
             DressUpMediator* room = self.get();
             if (!room) return;
             room->removeList();
             if (Node* t = room->trayNode.get()) t->setVisible(false);
         }));
-    move->setTag(kTrayActionTag);
+    move->setTag(kTrayMoveTag);
     tray->runAction(move);
     return true;
 }

@@ -91,6 +91,7 @@ void DressUpMediator::onRun() {
         addChild(tray);
         // It waits beyond the right edge until a list opens.
         tray->setPositionX(tray->getPositionX() + tray->getContentSize().width * 0.5f);
+        trayOutX = tray->getPositionX();
     }
     trayNode = tray;
 
@@ -207,6 +208,15 @@ Node* DressUpMediator::decodeYingZi(Node* node, bool visible) {
     return shadow;
 }
 
+Node* DressUpMediator::openCategoryButton() const {
+    Node* panel = buttonPanel.get();
+    if (!panel || !trayIn || _curListType < 0) return nullptr;
+    const std::vector<Node*>& children = panel->getChildren();
+    if (_curListType >= static_cast<int>(children.size())) return nullptr;
+    Node* button = children[_curListType];
+    return button->getName() == "dressbutton" ? button : nullptr;
+}
+
 void DressUpMediator::handToMenu(engine::Touch* touch) {
     setMenuLayerTouch(currentMenu(), touch);
 }
@@ -308,6 +318,10 @@ void registerDressUpRoom() {
     RoomRegistry::links().dressUpButtonPanel = []() -> Node* {
         DressUpMediator* room = DressUpMediator::dressupMediatorInstance.get();
         return room ? room->buttonPanel.get() : nullptr;
+    };
+    RoomRegistry::links().dressUpOpenCategory = []() -> Node* {
+        DressUpMediator* room = DressUpMediator::dressupMediatorInstance.get();
+        return room ? room->openCategoryButton() : nullptr;
     };
     GameListIconMediator::dressUpListClick = [](Node* icon, int number) {
         DressUpMediator* room = DressUpMediator::dressupMediatorInstance.get();

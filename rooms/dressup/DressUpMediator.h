@@ -62,6 +62,8 @@ class DressUpMediator : public GameDropMediator {
     void jiaziMoveIn();
     // Sends the tray out; false unless it is in and visible.
     bool jiaziMoveOut(engine::Touch* touch);
+    // The "dressbutton" whose list the tray shows (in, or on its way in), else nullptr.
+    engine::Node* openCategoryButton() const;
     // Shows or hides the node's shadow (its sibling "_" + name) and returns it.
     engine::Node* decodeYingZi(engine::Node* node, bool visible);
     // The girl's eyes close / open.
@@ -83,8 +85,9 @@ class DressUpMediator : public GameDropMediator {
     engine::WeakPtr<engine::Node> trayArrow;
     // The root of "dressup_ui.csb".
     engine::WeakPtr<engine::Node> buttonPanel;
-    // The root of "dressup_jiazi.csb".
+    // The root of "dressup_jiazi.csb", and its x while it waits beyond the right edge.
     engine::WeakPtr<engine::Node> trayNode;
+    float trayOutX = 0.f;
     // A list cell dressed the girl during this visit: later dressing lights the item up.
     bool dressedFromList = false;
 

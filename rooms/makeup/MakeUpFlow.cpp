@@ -5,6 +5,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "framework/GameOther.h"
+#include "framework/TraySlide.h"
 #include "rooms/makeup/MakeUpMediator.h"
 #include "rooms/makeup/MakeUpRules.h"
 #include "services/ADManager.h"
@@ -14,12 +15,9 @@ using engine::Node;
 using engine::Vec2;
 
 namespace {
-// The tray's slide, so that it is not sent again while it moves.
-constexpr int kTrayActionTag = 99;
 constexpr int kListTag = 100;
 constexpr float kIntroSeconds = 3.f;
 constexpr float kSnapSeconds = 0.2f;
-constexpr float kTraySeconds = 0.2f;
 }  // namespace
 
 void MakeUpMediator::onRun() {
@@ -44,6 +42,7 @@ void MakeUpMediator::onRun() {
         addChild(tray);
         // It waits outside the right edge until a box opens a list.
         tray->setPositionX(tray->getPositionX() + tray->getContentSize().width * 0.5f);
+        trayOutX = tray->getPositionX();
     }
     trayNode = tray;
 
@@ -140,13 +139,10 @@ void MakeUpMediator::decodePage(bool movedRight) {
 
 void MakeUpMediator::jiaziMoveIn() {
     Node* tray = trayNode.get();
-    if (!tray || tray->getActionByTag(kTrayActionTag) || trayIn) return;
-    tray->setVisible(true);
+    if (!tray || trayIn) return;
+    // A box tapped while the tray is still leaving calls it back with the new list.
     trayIn = true;
-    engine::Action* slide =
-        engine::MoveBy::create(kTraySeconds, Vec2(-tray->getContentSize().width * 0.5f, 0));
-    slide->setTag(kTrayActionTag);
-    tray->runAction(slide);
+    slideTrayIn(tray, trayOutX);
 }
 
 bool MakeUpMediator::jiaziMoveOut(engine::Touch* touch) {
@@ -169,12 +165,12 @@ bool MakeUpMediator::jiaziMoveOut(engine::Touch* touch) {
             }
         }
     }
-    if (tray->getActionByTag(kTrayActionTag)) return true;
+    if (tray->getActionByTag(kTrayMoveTag)) return true;
     trayIn = false;
     GameDropMediator::_curListType = -1;
     engine::WeakPtr<MakeUpMediator> self(this);
     engine::Action* slide = engine::Sequence::create(
-        engine::MoveBy::create(kTraySeconds, Vec2(tray->getContentSize().width * 0.5f, 0)),
+        engine::MoveBy::create(kTrayMoveSeconds, Vec2(tray->getContentSize().width * 0.5f, 0)),
         engine::CallFunc::create([self] {
             MakeUpMediator* room = self.get();
             if (!room) return;
@@ -182,7 +178,7 @@ bool MakeUpMediator::jiaziMoveOut(engine::Touch* touch) {
             if (Node* t = room->trayNode.get()) t->setVisible(false);
             room->deskReady = true;
         }));
-    slide->setTag(kTrayActionTag);
+    slide->setTag(kTrayMoveTag);
     tray->runAction(slide);
     return true;
 }

@@ -139,6 +139,9 @@ class MakeUpMediator : public GameDropMediator {
     // The touch of the last touch begin (the hold timer takes the tool with it).
     engine::RefPtr<engine::Touch> currentTouch;
     bool touchMoved = false;
+    // The current touch went beyond the tap slop at some point: it is no tap, even where it
+    // ends near its start.
+    bool touchTravelled = false;
     bool listSlideHint = false;
     bool trayIn = false;
     bool deskReady = false;
@@ -146,14 +149,17 @@ class MakeUpMediator : public GameDropMediator {
     bool eyelinerDragged = false;
     bool refreshOnEnter = false;
     int eyelinerColor = 0;
-    // The root of "makeup_ui2.csb".
+    // The root of "makeup_ui2.csb", and its x while it waits beyond the right edge.
     engine::WeakPtr<engine::Node> trayNode;
+    float trayOutX = 0.f;
     bool swipePicked = false;
 
   protected:
     MakeUpMediator() = default;
 
   private:
+    // Less than the tap slop from touchStart in both axes.
+    bool withinTapSlop(engine::Vec2 point) const;
     // The menu of the room host, with the two flags the host laid it out with.
     bool menuTakes(engine::Touch* touch);
     void handToMenu(engine::Touch* touch);

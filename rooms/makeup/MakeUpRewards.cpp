@@ -43,7 +43,12 @@ void MakeUpMediator::addRewardIcon() {
     const std::vector<bool> flags = data->gethuazhuangADVector();
     for (size_t i = 0; i < data->rewardToolNodes.size(); ++i) {
         if (i < flags.size() && flags[i]) continue;
-        GameOther::setRewardLockSprite(data->rewardToolNodes[i].get());
+        Node* brush = data->rewardToolNodes[i].get();
+        GameOther::setRewardLockSprite(brush);
+        // A slanted brush lies beside its picture's middle; its scene marks the spot on it.
+        Node* spot = brush ? brush->getChildByName("suo_makeup") : nullptr;
+        if (Node* badge = spot ? brush->getChildByName("RewardLock") : nullptr)
+            badge->setPosition(spot->getPosition());
     }
 }
 

@@ -71,6 +71,7 @@ bool MakeUpMediator::onTouchBegan(Touch* touch, engine::Event*) {
     if (GameScene* host = GameScene::gameScene.get(); host && !host->isReady()) return false;
     const Vec2 p = touch->getLocation();
     touchStart = touchLast = touchCurrent = p;
+    touchTravelled = false;
 
     if (menuTakes(touch)) return true;
     if (!deskReady) return false;
@@ -137,6 +138,7 @@ void MakeUpMediator::takeTool() {
 void MakeUpMediator::onTouchMoved(Touch* touch, engine::Event*) {
     const Vec2 p = touch->getLocation();
     if (p.x != touchStart.x && p.y != touchStart.y) touchMoved = true;
+    if (!withinTapSlop(p)) touchTravelled = true;
     if (getDropTargetNode()) {
         onMove(touch);
         decodeGameEffect(touch);
@@ -214,7 +216,10 @@ void MakeUpMediator::unlockTappedBrush(Node* target) {
 
 void MakeUpMediator::touchEnd(Touch* touch) {
     Node* target = getClickTargetNode();
-    if (!touchMoved && target && GameOther::isRewardLock(target) &&
+    const Vec2 p = touch->getLocation();
+    // A level drag leaves touchMoved clear; only a touch that stayed put is a tap.
+    const bool tap = !touchTravelled && withinTapSlop(p);
+    if (!touchMoved && tap && target && GameOther::isRewardLock(target) &&
         makeupMediatorInstance.get() == this) {
         unlockTappedBrush(target);
         setClickTargetNode(nullptr);
@@ -224,11 +229,8 @@ void MakeUpMediator::touchEnd(Touch* touch) {
     touchMoved = true;
     if (!target) return;
 
-    const Vec2 p = touch->getLocation();
     decodePage(p.x > touchStart.x);
     const std::string name = target->getName();
-    const bool tap = std::fabs(touchStart.x - p.x) < makeup::kTapSlop &&
-                     std::fabs(touchStart.y - p.y) < makeup::kTapSlop;
     if (tap) {
         if (touchEndFunc(name)) {
             // The jumping item is the click target now; the jump clears it when it lands.
@@ -252,6 +254,11 @@ void MakeUpMediator::touchEnd(Touch* touch) {
     hideShadowFor(target, kShadowAfterUse);
     swipePicked = false;
     setClickTargetNode(nullptr);
+}
+
+bool MakeUpMediator::withinTapSlop(Vec2 p) const {
+    return std::fabs(touchStart.x - p.x) < makeup::kTapSlop &&
+           std::fabs(touchStart.y - p.y) < makeup::kTapSlop;
 }
 
 bool MakeUpMediator::touchEndFunc(const std::string& name) {

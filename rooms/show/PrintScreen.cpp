@@ -1,5 +1,7 @@
 #include "rooms/show/PrintScreen.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
@@ -104,6 +106,11 @@ void PrintScreen::onRun() {
         addChild(button);
         *b.slot = button;
     }
+    // On the sheet's corner the close button would hang out of a window narrower than about
+    // 1130 pixels; moved in just enough, it is wholly on screen at every size.
+    engine::Size close = closeButton->getContentSize();
+    closeButton->setPosition(std::min(W - 30.f * sx, W - close.width / 2.f - 6.f * sx),
+                             std::min(H - 30.f * sy, H - close.height / 2.f - 6.f * sy));
     // Sharing is never offered; hidden, the button never takes a touch.
     shareButton->setVisible(false);
 }
@@ -112,10 +119,7 @@ bool PrintScreen::onTouchBegan(engine::Touch* touch, engine::Event*) {
     Vec2 at = touch->getLocation();
     PrintScreenManager* manager = PrintScreenManager::getInstance();
     if (GameOther::getIsClickNode(closeButton.get(), at)) {
-        // Kept until the end of the tick: this handler is still running.
-        retain();
-        autorelease();
-        removeFromParent();
+        close();
     } else if (GameOther::getIsClickNode(shareButton.get(), at)) {
         manager->sharePrintScreen();
     } else if (GameOther::getIsClickNode(saveButton.get(), at)) {
@@ -124,4 +128,17 @@ bool PrintScreen::onTouchBegan(engine::Touch* touch, engine::Event*) {
         manager->sendEmailPrintScreen();
     }
     return true;
+}
+
+void PrintScreen::onKeyReleased(engine::KeyCode key, engine::Event* event) {
+    if (key != engine::KeyCode::Back) return;
+    if (event) event->stopPropagation();
+    close();
+}
+
+void PrintScreen::close() {
+    // Kept until the end of the tick: the handler that closes it is still running.
+    retain();
+    autorelease();
+    removeFromParent();
 }

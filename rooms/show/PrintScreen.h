@@ -21,6 +21,9 @@ class PrintScreen : public GameMediator {
     void onExit() override;
     // Close, share, save or e-mail, the first button hit; every touch is taken.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    // The back key closes the screen, as its close button does; the room below never hears it
+    // (it would ask the host for its exit alert).
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     // Builds the screen and takes the photo.
     void onRun();
@@ -32,4 +35,7 @@ class PrintScreen : public GameMediator {
 
   protected:
     PrintScreen() = default;
+
+  private:
+    void close();
 };

@@ -21,6 +21,7 @@ PrintScreenManager* PrintScreenManager::getInstance() {
 void PrintScreenManager::resetToDefaults() {
     captureTarget.reset();
     fileWritten = false;
+    writeFailed = false;
     handOverMode = 0;
 }
 
@@ -72,10 +73,15 @@ void PrintScreenManager::beginSavePrintScreen() {
             engine::log("PrintScreenManager: there is no photo to write to %s", path.c_str());
         } else {
             engine::RefPtr<engine::RenderTarget> capture = captureTarget;
+            writeFailed = false;
             director->runOnMainThread([capture, path] {
                 std::string error;
-                if (!capture->saveToFile(path, &error))
-                    engine::log("PrintScreenManager: the photo was not written: %s", error.c_str());
+                if (capture->saveToFile(path, &error)) return;
+                engine::log("PrintScreenManager: the photo was not written: %s", error.c_str());
+                // Not saved: the host is not told it was, and the next press writes again.
+                PrintScreenManager* manager = getInstance();
+                manager->fileWritten = false;
+                manager->writeFailed = true;
             });
         }
     }
@@ -85,6 +91,13 @@ void PrintScreenManager::beginSavePrintScreen() {
         scene->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
                                                   engine::CallFunc::create([mode] {
                                                       PrintScreenManager* manager = getInstance();
+                                                      if (manager->writeFailed) {
+                                                          engine::log(
+                                                              "PrintScreenManager: the photo "
+                                                              "was not written; it is not "
+                                                              "handed over");
+                                                          return;
+                                                      }
                                                       manager->handOverMode = mode;
                                                       manager->savePrintScreening();
                                                   })));

@@ -8,7 +8,8 @@
 // The write is queued for the next frame and goes beside the path first ("<path>.part", then a
 // rename), so an interrupted or failed write never leaves half a picture at the host's path; a
 // failure is logged with the path and the reason. No path from the host: nothing is written,
-// the hand-over still follows.
+// the hand-over still follows. A failed write hands nothing over (the host would announce a
+// picture that is not there) and leaves the capture unwritten, so the next press tries again.
 //
 // A single instance that lives until the process ends. Main thread only.
 #pragma once
@@ -39,6 +40,8 @@ class PrintScreenManager {
     engine::RefPtr<engine::RenderTarget> captureTarget;
     // The current capture has been written (or its write is queued).
     bool fileWritten = false;
+    // The last write of the capture failed; hand-overs are skipped until a write succeeds.
+    bool writeFailed = false;
     // 1 save, 2 share, 3 e-mail.
     int handOverMode = 0;
 

@@ -179,7 +179,11 @@ TEST(DressupAssets, ScenesHaveEveryNamedNode) {
     for (const SceneNeeds& s : sceneNeeds()) {
         std::optional<SceneNodeDef> root = loadScene(s.file);
         if (!root) continue;
-        EXPECT_EQ(root->size ? root->size->width : 0.f, 768.f) << s.file;
+        // The partner's layout is narrower by twice his step to the right of where the menu
+        // walks him: placed by its middle, it stands him clear of the girl's hair.
+        const bool partner = std::string(s.file) == "banlang_show_banniang.csb";
+        EXPECT_EQ(root->size ? root->size->width : 0.f, partner ? 768.f - 2 * 132.f : 768.f)
+            << s.file;
         EXPECT_EQ(root->size ? root->size->height : 0.f, 1024.f) << s.file;
         for (const std::string& path : s.nodes) {
             EXPECT_NE(lookup(*root, path), nullptr) << s.file << " lacks node " << path;

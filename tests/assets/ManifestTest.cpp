@@ -217,10 +217,10 @@ TEST(AssetManifest, StreetMarkersCarryTheFourRoomTags) {
     for (const json& c : (*mogu)["children"]) {
         if (c.value("name", "") != "mogu_jiejing") continue;
         tags.insert(c.value("tag", -1));
-        // Markers are touched by small fingers.
+        // Markers are what a child taps to open a shop: at least 120 points across.
         ASSERT_TRUE(c.contains("size"));
-        EXPECT_GE(c["size"][0].get<double>(), 80);
-        EXPECT_GE(c["size"][1].get<double>(), 80);
+        EXPECT_GE(c["size"][0].get<double>(), 120);
+        EXPECT_GE(c["size"][1].get<double>(), 120);
     }
     EXPECT_EQ(tags, (std::multiset<int>{69, 70, 71, 72}));
 }

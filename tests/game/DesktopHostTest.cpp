@@ -1,5 +1,5 @@
-// The desktop host: dialogs, the picture folder, e-mail behind the grown-up question, and the
-// simulated advertisements.
+// The desktop host: its own screens (the exit alert, the grown-ups' question, the no-mail card),
+// the picture folder, e-mail behind the question, and the simulated advertisements.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,77 +54,97 @@ class ScopedEnv {
     bool had_ = false;
 };
 
-struct Dialog {
-    std::string title, message;
-    std::vector<std::string> buttons;
-};
-
 class DesktopHostTest : public GameTest {
   protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        setWindow(768, 1024);
+        scene = runScene();
+        // The screens' buttons take touches on their pictures' boxes.
+        for (const char* name : {"host_card.png", "host_stay.png", "host_leave.png",
+                                 "host_answer.png", "host_close.png", "host_ok.png"})
+            writePicture(name, 150, 150);
+    }
     DesktopHost::Config config() {
         DesktopHost::Config c;
         c.picturesDir = assets;
-        c.ask = [this](const std::string& title, const std::string& message,
-                       const std::vector<std::string>& buttons) {
-            dialogs.push_back({title, message, buttons});
-            return answer ? answer(dialogs.back()) : -1;
-        };
+        c.questionSeed = 3;
         c.quit = [this] { ++quits; };
-        c.spawn = [this](const std::vector<std::string>& argv) {
+        c.spawn = [this](const std::vector<std::string>& argv, DesktopHost::Exited exited) {
             spawned.push_back(argv);
+            if (spawnWorks) exited(mailStatus);
             return spawnWorks;
         };
         return c;
     }
-    // The button with the right product for "what is A x B?".
-    static int rightAnswer(const Dialog& d) {
-        int a = 0, b = 0;
-        size_t at = d.message.find("what is ");
-        if (at == std::string::npos ||
-            std::sscanf(d.message.c_str() + at, "what is %d x %d?", &a, &b) != 2)
-            return -1;
-        for (size_t i = 0; i < d.buttons.size(); ++i)
-            if (d.buttons[i] == std::to_string(a * b)) return static_cast<int>(i);
-        return -1;
-    }
     std::string takePicture(DesktopHost& host) {
         std::string path = host.getSDPictures();
-        std::ofstream(path) << "png";
+        writePicture(fs::relative(path, assets).string(), 96, 128);
         return path;
     }
+    // The nodes of that name on the host's screen, in the order they were added.
+    std::vector<engine::Node*> screenNodes(const std::string& name) {
+        std::vector<engine::Node*> out;
+        for (engine::Node* screen : scene->getChildren())
+            for (engine::Node* child : screen->getChildren())
+                if (child->getName() == name) out.push_back(child);
+        return out;
+    }
+    // A touch that begins and ends on the node's centre, then one tick for its act.
+    void tapOn(engine::Node* node, int times = 1) {
+        ASSERT_NE(node, nullptr);
+        engine::Size size = node->getContentSize();
+        engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        for (int i = 0; i < times; ++i) {
+            director()->getEventDispatcher()->touchBegan(0, at);
+            director()->getEventDispatcher()->touchEnded(0, at);
+        }
+        steps(1);
+    }
+    // The answer buttons of the grown-ups' question, right one first.
+    std::vector<engine::Node*> answersRightFirst() {
+        int factors[2] = {0, 0}, n = 0;
+        for (engine::Node* screen : scene->getChildren())
+            for (engine::Node* child : screen->getChildren())
+                if (child->getName().rfind("host_digit_", 0) == 0 && n < 2)
+                    factors[n++] = child->getName().back() - '0';
+        std::vector<engine::Node*> answers = screenNodes("answer");
+        std::stable_partition(answers.begin(), answers.end(), [&](engine::Node* a) {
+            return a->getChildByName("number")->getTag() == factors[0] * factors[1];
+        });
+        return answers;
+    }
 
-    std::vector<Dialog> dialogs;
-    std::function<int(const Dialog&)> answer;
+    engine::Scene* scene = nullptr;
     std::vector<std::vector<std::string>> spawned;
     bool spawnWorks = true;
+    int mailStatus = 0;
     int quits = 0;
 };
 
 // ---------------------------------------------------------------- exit alert
 
-TEST_F(DesktopHostTest, ExitAlertQuitsOnlyWhenLeavingIsChosen) {
+TEST_F(DesktopHostTest, ExitAlertQuitsOnlyWhenTheDoorIsTapped) {
     DesktopHost host(config());
     struct Case {
-        int button;
+        const char* button;
         int quits;
     };
-    for (Case c : {Case{1, 1}, Case{0, 0}, Case{-1, 0}}) {
+    for (Case c : {Case{"leave", 1}, Case{"stay", 0}}) {
         quits = 0;
-        answer = [&](const Dialog&) { return c.button; };
         host.showMessage();
-        EXPECT_EQ(quits, c.quits) << "button " << c.button;
+        host.showMessage();  // the back key again: still one alert
+        ASSERT_EQ(host.screenShown(), "exit-alert");
+        ASSERT_EQ(screenNodes("stay").size(), 1u);
+        // A tap beside the buttons does nothing, and the game below does not hear it.
+        director()->getEventDispatcher()->touchBegan(0, {384, 1000});
+        director()->getEventDispatcher()->touchEnded(0, {384, 1000});
+        steps(1);
+        EXPECT_EQ(host.screenShown(), "exit-alert");
+        tapOn(screenNodes(c.button).at(0), 3);  // a child taps two or three times
+        EXPECT_EQ(quits, c.quits) << c.button;
+        EXPECT_EQ(host.screenShown(), "") << c.button;
     }
-    ASSERT_EQ(dialogs.size(), 3u);
-    EXPECT_EQ(dialogs[0].buttons, (std::vector<std::string>{"Stay", "Leave"}));
-}
-
-TEST_F(DesktopHostTest, WithoutADialogTheAlertIsSkipped) {
-    DesktopHost::Config c = config();
-    c.ask = nullptr;
-    DesktopHost host(c);
-    host.showMessage();
-    EXPECT_EQ(quits, 0);
-    EXPECT_TRUE(logHas("showMessage: no dialog is available"));
 }
 
 // ---------------------------------------------------------------- pictures
@@ -199,42 +219,65 @@ TEST_F(DesktopHostTest, EmailNeedsTheGrownUpAnswer) {
     DesktopHost host(config());
     std::string path = takePicture(host);
 
-    answer = [](const Dialog& d) { return (rightAnswer(d) + 1) % 3; };  // a wrong button
     host.sendEmailPrintScreen();
+    ASSERT_EQ(host.screenShown(), "parental-gate");
+    std::vector<engine::Node*> answers = answersRightFirst();
+    ASSERT_EQ(answers.size(), 3u);
+    tapOn(answers[1]);  // a wrong one
+    EXPECT_EQ(host.screenShown(), "") << "a wrong guess closes the question";
     EXPECT_TRUE(spawned.empty());
     EXPECT_TRUE(logHas("sendEmailPrintScreen: the grown-up question was not answered"));
 
-    answer = rightAnswer;
     host.sendEmailPrintScreen();
-    ASSERT_EQ(spawned.size(), 1u);
+    tapOn(screenNodes("close").at(0));
+    EXPECT_EQ(host.screenShown(), "");
+    EXPECT_TRUE(spawned.empty());
+
+    host.sendEmailPrintScreen();
+    host.sendEmailPrintScreen();  // the mail button again while the question is up
+    tapOn(answersRightFirst().at(0), 3);
+    ASSERT_EQ(spawned.size(), 1u) << "one e-mail for quick taps on the right answer";
     const std::vector<std::string>& argv = spawned[0];
     EXPECT_EQ(argv.front(), "xdg-email");
     auto attach = std::find(argv.begin(), argv.end(), "--attach");
     ASSERT_NE(attach, argv.end());
     ASSERT_NE(attach + 1, argv.end());
     EXPECT_EQ(*(attach + 1), path) << "the path is one argument, spaces and all";
-
-    ASSERT_EQ(dialogs.size(), 2u);
-    EXPECT_EQ(dialogs[0].buttons.size(), 3u);
-    EXPECT_NE(rightAnswer(dialogs[0]), -1) << "one of the three buttons is right";
+    EXPECT_EQ(host.screenShown(), "") << "the mail program took it: nothing more to show";
 }
 
 TEST_F(DesktopHostTest, EmailWithoutAPictureAsksNothing) {
     DesktopHost host(config());
-    answer = rightAnswer;
     host.sendEmailPrintScreen();
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(host.screenShown(), "");
     EXPECT_TRUE(spawned.empty());
     EXPECT_TRUE(logHas("sendEmailPrintScreen: there is no picture to send"));
 }
 
-TEST_F(DesktopHostTest, AMissingMailProgramIsReported) {
-    spawnWorks = false;
-    DesktopHost host(config());
-    takePicture(host);
-    answer = rightAnswer;
-    host.sendEmailPrintScreen();
-    EXPECT_TRUE(logHas("sendEmailPrintScreen: cannot start xdg-email"));
+TEST_F(DesktopHostTest, WithoutAMailProgramACardShowsWhereThePictureIs) {
+    struct Case {
+        bool starts;
+        int status;
+        const char* log;
+    };
+    for (Case c : {Case{false, 0, "sendEmailPrintScreen: cannot start xdg-email"},
+                   Case{true, 3, "sendEmailPrintScreen: xdg-email ended with status 3"}}) {
+        spawnWorks = c.starts;
+        mailStatus = c.status;
+        DesktopHost host(config());
+        std::string path = takePicture(host);
+        host.sendEmailPrintScreen();
+        tapOn(answersRightFirst().at(0));
+        EXPECT_TRUE(logHas(c.log)) << c.log;
+        EXPECT_TRUE(
+            logHas("sendEmailPrintScreen: no mail program took the picture; it is at " + path));
+        ASSERT_EQ(host.screenShown(), "no-mail") << c.log;
+        auto* photo = dynamic_cast<engine::Sprite*>(screenNodes("photo").at(0));
+        ASSERT_NE(photo, nullptr);
+        EXPECT_EQ(photo->getPictureName(), path) << "the card shows the photo itself";
+        tapOn(screenNodes("ok").at(0));
+        EXPECT_EQ(host.screenShown(), "");
+    }
 }
 
 // ---------------------------------------------------------------- advertisements
@@ -255,8 +298,6 @@ class SimulatedAdsTest : public DesktopHostTest {
   protected:
     void SetUp() override {
         DesktopHostTest::SetUp();
-        setWindow(768, 1024);
-        scene = runScene();
         floor = Floor::create();
         scene->addChild(floor);
         ADManager::bannerShown = [this](float y) { offsets.push_back(y); };
@@ -270,7 +311,6 @@ class SimulatedAdsTest : public DesktopHostTest {
         director()->getEventDispatcher()->touchBegan(0, {384, 512});
         director()->getEventDispatcher()->touchEnded(0, {384, 512});
     }
-    engine::Scene* scene = nullptr;
     Floor* floor = nullptr;
     std::vector<float> offsets;
 };

@@ -17,7 +17,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
-#include "game/host/HostFixture.h"
+#include "game/RealRoomsFixture.h"
 #include "rooms/makeup/MakeUpMediator.h"
 #include "rooms/show/PrintScreenManager.h"
 #include "shell/GameSceneRooms.h"
@@ -40,30 +40,8 @@ class WatchingWindow : public engine::Frontend {
     int presents = 0;
 };
 
-class FramesAtRest : public hosttest::HostTest {
+class FramesAtRest : public hosttest::RealRoomsTest {
   protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        const std::string art = std::string(SALON_BUILD_DIR) + "/assets";
-        ASSERT_TRUE(std::filesystem::exists(art + "/pictures.json"))
-            << "the generated art is missing from " << art << ": build the `assets` target";
-        engine::TextureCache::instance().removeAll();
-        engine::TextureCache::instance().setAssetRoot(art);
-        audio->setAssetRoot(art);
-        engine::seedRandom(7);
-        // The rooms themselves instead of the host fixture's stand-ins (it restores them).
-        RoomRegistry::registerAll();
-        MakeUpMediator::makeupMediatorInstance.reset();
-        MakeUpMediator::_node.reset();
-        PrintScreenManager::getInstance()->resetToDefaults();
-    }
-    void TearDown() override {
-        PrintScreenManager::getInstance()->resetToDefaults();
-        HostTest::TearDown();
-        MakeUpMediator::makeupMediatorInstance.reset();
-        MakeUpMediator::_node.reset();
-    }
-
     // One step of the runner, then what the window shows against a full draw.
     void step(runner::Runner& r, const char* when) {
         r.step();

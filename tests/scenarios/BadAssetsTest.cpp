@@ -411,15 +411,9 @@ struct Row {
     const char* line;  // the one line expected, as a regular expression
 };
 
-// The progress lines every run writes.
-bool isProgressLine(const std::string& line) {
-    return line.empty() || line == "Default.png" || line == "replaceLayer 240" ||
-           line == "replaceLayer 252";
-}
-
 struct Outcome {
     std::string failure;  // "" when the row passed
-    std::string seen;     // the lines the run logged besides the progress lines
+    std::string seen;     // the lines the run printed after its start line
 };
 
 Outcome play(const Row& row) {
@@ -444,10 +438,7 @@ Outcome play(const Row& row) {
     }
     SalonRun run = runSalon(route->script, {"--assets", (dir / "assets").string(), "--seed", "1"});
 
-    std::vector<std::string> lines;
-    std::istringstream err(run.stderrText);
-    for (std::string l; std::getline(err, l);)
-        if (!isProgressLine(l)) lines.push_back(l);
+    const std::vector<std::string> lines = testsupport::linesAfterStart(run.stderrText);
     for (const std::string& l : lines) out.seen += (out.seen.empty() ? "" : "\n") + l;
 
     const std::regex expected(row.line);

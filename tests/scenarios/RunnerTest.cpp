@@ -7,6 +7,7 @@
 
 #include "support/RunSalon.h"
 
+using testsupport::haveProgram;
 using testsupport::runSalon;
 
 namespace {
@@ -14,11 +15,6 @@ namespace {
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-bool haveProgram(const char* name) {
-    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
 }
 
 }  // namespace
@@ -60,15 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadScript{"unknownCommand", "shot early\n# fine\njump 1 2\n",
                                 "script.txt:3: unknown command"},
                       BadScript{"notANumber", "shot early\ntap 10 ten\n",
-                                "script.txt:2: \"ten\" is not a number"},
+                                "script.txt:2: \"ten\" is not a point"},
                       BadScript{"missingArgument", "shot early\n\ndrag 1 2 3 4\n",
                                 "script.txt:3: expected: drag"},
                       BadScript{"pathInName", "shot early\nshot ../escape\n", "script.txt:2: name"},
                       BadScript{"badHostEvent", "shot early\nhost reward-cached maybe 2\n",
                                 "script.txt:2: expected"},
                       BadScript{"pointBeyondFloatRange", "shot early\ntap 1e39 10\n",
-                                "script.txt:2: \"1e39\" is not a number"},
-                      BadScript{"negativeWait", "shot early\nwait -1\n", "script.txt:2: seconds"}),
+                                "script.txt:2: \"1e39\" is not a point"},
+                      BadScript{"negativeWait", "shot early\nwait -1\n",
+                                "script.txt:2: \"-1\" is not a number of seconds"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Runner, TheSameSeedGivesTheSameRun) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Director.h"
+#include "engine/app/MainThreadQueue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Scene.h"
@@ -13,9 +14,11 @@ namespace testsupport {
 constexpr float kStep = 1.f / 60.f;
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Director::reset();
+        // What an earlier test posted and never ticked for is not this test's.
+        engine::MainThreadQueue::process().discardPending();
         engine::Director::getInstance()->setWinSize(engine::Size(768, 1024));
         engine::clearLog();
     }

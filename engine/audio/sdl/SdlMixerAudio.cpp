@@ -2,11 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 
@@ -15,9 +16,18 @@ constexpr int kRate = 44100;
 constexpr int kChannels = 32;  // effects that may sound at once
 constexpr int kStopFadeMs = 25;
 
-bool isFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+// Whether the mixer may open the sound: a regular file within the size cap, checked without
+// blocking (the mixer's own open would wait forever on a FIFO). Otherwise the log line to give.
+std::string soundFileProblem(const std::string& path) {
+    std::string reason;
+    const int fd = openRegularFile(path, kMaxSoundFileBytes, reason);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    if (reason == "cannot open file") return "audio: no sound file \"" + path + "\"";
+    if (reason.rfind("file ", 0) == 0) reason.erase(0, 5);
+    return "audio: sound file \"" + path + "\" " + reason;
 }
 }  // namespace
 
@@ -75,8 +85,8 @@ Mix_Chunk* SdlMixerAudio::chunk(const std::string& file) {
     if (it != chunks_.end()) return it->second;
     const std::string path = assetPath(file);
     Mix_Chunk* c = nullptr;
-    if (!isFile(path))
-        log("audio: no sound file \"%s\"", path.c_str());
+    if (std::string problem = soundFileProblem(path); !problem.empty())
+        log("%s", problem.c_str());
     else if (!(c = Mix_LoadWAV(path.c_str())))
         log("audio: cannot load the effect \"%s\": %s", path.c_str(), Mix_GetError());
     chunks_.emplace(file, c);
@@ -89,8 +99,8 @@ void SdlMixerAudio::playMusic(const std::string& file, bool loop) {
     Mix_HaltMusic();
     freeMusic();
     const std::string path = assetPath(file);
-    if (!isFile(path)) {
-        logOnce("audio: no sound file \"" + path + "\"");
+    if (std::string problem = soundFileProblem(path); !problem.empty()) {
+        logOnce(problem);
         return;
     }
     music_ = Mix_LoadMUS(path.c_str());

@@ -2,7 +2,8 @@
 // mixer channels.
 //
 // - The device opens at 44100 Hz stereo. If it cannot open, one line goes to the log and every
-//   call after that only records: the game goes on without sound.
+//   call after that only records: the game goes on without sound. ALSA's own messages while
+//   SDL looks for a device go to the log as progress lines (AlsaMessages.h), not to stderr.
 // - Effects are decoded on first use (or by preloadEffect) and cached by file name; a file that
 //   fails to load is reported once and not tried again.
 // - pitch is not supported by the mixer and is ignored (a pitch other than 1 is logged once);
@@ -19,6 +20,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/audio/sdl/AlsaMessages.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -62,6 +64,7 @@ class SdlMixerAudio : public AudioBackend {
     void freeMusic();
     static int mixerVolume(float v);
 
+    AlsaMessagesToLog alsaMessages_;  // first made, last gone: covers opening and closing
     RecordingAudio log_;
     bool open_ = false;
     bool ownsSdlAudio_ = false;

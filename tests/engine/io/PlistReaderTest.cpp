@@ -173,7 +173,7 @@ TEST(PlistReaderTest, FileFaultsNameTheFile) {
     EXPECT_FALSE(readPlistFile(kData + "/no_such.plist", value, &error));
     EXPECT_EQ(error, kData + "/no_such.plist: cannot open file");
     EXPECT_FALSE(readPlistFile(kData, value, &error));
-    EXPECT_EQ(error, kData + ": is not a regular file");
+    EXPECT_EQ(error, kData + ": is not a regular file (a folder)");
 
     std::string huge(16u * 1024u * 1024u + 1u, ' ');
     EXPECT_EQ(parseError(huge, "huge.plist"), "huge.plist: file is larger than 16 MB");

@@ -136,6 +136,10 @@ TEST_F(ParticleSystemTest, ReadsTheEmitterKeysOfAFile) {
     EXPECT_FLOAT_EQ(c.sourcePositionVar.x, 6.f);
     EXPECT_TRUE(c.isAdditive());
     EXPECT_FLOAT_EQ(p->getEmissionRate(), 80.f) << "maxParticles / particleLifespan";
+    // A life too short to last a frame emits nothing, rather than at an infinite rate.
+    ParticleConfig fleeting = c;
+    fleeting.life = 4e-44f;
+    EXPECT_EQ(fleeting.emissionRate(), 0.f);
     ASSERT_NE(p->getTexture(), nullptr);
     EXPECT_EQ(p->getTexture()->width(), 8);
     EXPECT_EQ(p->getPictureName(), "spark.png");

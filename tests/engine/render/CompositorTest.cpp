@@ -84,22 +84,22 @@ TEST_F(CompositorTest, OpacityBlendsOverTheBackground) {
     RefPtr<Texture> white = solid(4, 4, Color4B(255, 255, 255, 255));
     c.drawTexture(*white, translate(2, 2), {}, 128, Color3B::white());
     // 50% white over blue: r = g = 128, b = 128 + 255 * 127 / 255.
-    EXPECT_TRUE(isPx(*target, 3, 3, {255, 128, 128, 255}, 1));
-    EXPECT_TRUE(isPx(*target, 5, 5, {255, 128, 128, 255}, 1));
-    EXPECT_TRUE(isPx(*target, 1, 1, {255, 0, 0, 255}));
-    EXPECT_TRUE(isPx(*target, 6, 6, {255, 0, 0, 255}));
+    EXPECT_TRUE(isPx(c.target(), 3, 3, {255, 128, 128, 255}, 1));
+    EXPECT_TRUE(isPx(c.target(), 5, 5, {255, 128, 128, 255}, 1));
+    EXPECT_TRUE(isPx(c.target(), 1, 1, {255, 0, 0, 255}));
+    EXPECT_TRUE(isPx(c.target(), 6, 6, {255, 0, 0, 255}));
 
     // The same through the scaled (bilinear) path.
     c.clear(Color4B(0, 0, 255, 255));
     c.drawTexture(*white, AffineTransform::scaling(2, 2), {}, 64, Color3B::white());
-    EXPECT_TRUE(isPx(*target, 4, 4, {255, 64, 64, 255}, 1));
-    EXPECT_TRUE(isPx(*target, 0, 0, {255, 64, 64, 255}, 1));
+    EXPECT_TRUE(isPx(c.target(), 4, 4, {255, 64, 64, 255}, 1));
+    EXPECT_TRUE(isPx(c.target(), 0, 0, {255, 64, 64, 255}, 1));
 
     // Opacity 0 draws nothing at all.
     size_t draws = c.drawCount();
     c.drawTexture(*white, translate(0, 0), {}, 0, Color3B::white());
     EXPECT_EQ(c.drawCount(), draws);
-    EXPECT_TRUE(isPx(*target, 4, 4, {255, 64, 64, 255}, 1));
+    EXPECT_TRUE(isPx(c.target(), 4, 4, {255, 64, 64, 255}, 1));
 }
 
 TEST_F(CompositorTest, TintMultipliesColourAndKeepsAlpha) {
@@ -109,14 +109,14 @@ TEST_F(CompositorTest, TintMultipliesColourAndKeepsAlpha) {
     RefPtr<Texture> halfWhite = solid(2, 1, Color4B(255, 255, 255, 128));
     c.drawTexture(*white, translate(0, 0), {}, 255, Color3B(255, 0, 0));
     c.drawTexture(*halfWhite, translate(2, 0), {}, 255, Color3B(255, 0, 0));
-    EXPECT_TRUE(isPx(*target, 0, 0, {255, 255, 0, 0}));
-    EXPECT_TRUE(isPx(*target, 3, 0, {128, 128, 0, 0}));
+    EXPECT_TRUE(isPx(c.target(), 0, 0, {255, 255, 0, 0}));
+    EXPECT_TRUE(isPx(c.target(), 3, 0, {128, 128, 0, 0}));
 
     // A green-tinted opaque sprite hides a red background: tint is not a see-through mask.
     c.fillQuad(translate(4, 0), Size(2, 2), Color4B(255, 0, 0, 255), 255);
     c.drawTexture(*white, translate(4, 0), {}, 255, Color3B(0, 255, 0));
-    EXPECT_TRUE(isPx(*target, 5, 0, {255, 0, 255, 0}));
-    EXPECT_TRUE(isPx(*target, 5, 1, {255, 255, 0, 0}));
+    EXPECT_TRUE(isPx(c.target(), 5, 0, {255, 0, 255, 0}));
+    EXPECT_TRUE(isPx(c.target(), 5, 1, {255, 255, 0, 0}));
     // The texture itself stays white.
     EXPECT_EQ(raw(*white, 0, 0), 0xffffffffu);
 }
@@ -130,19 +130,19 @@ TEST_F(CompositorTest, RotatedSquareCoversItsDiamondOnly) {
         translate(32, 32) * AffineTransform::rotationClockwise(45) * translate(-10, -10);
     c.drawTexture(*white, m, {}, 255, Color3B::white());
 
-    EXPECT_TRUE(isPx(*target, 31, 31, kWhite));
-    EXPECT_TRUE(isPx(*target, 32, 32, kWhite));
+    EXPECT_TRUE(isPx(c.target(), 31, 31, kWhite));
+    EXPECT_TRUE(isPx(c.target(), 32, 32, kWhite));
     // Along both diagonals of the box: full inside the diamond, nothing in the box corners.
-    EXPECT_TRUE(isPx(*target, 22, 31, kWhite));
-    EXPECT_TRUE(isPx(*target, 31, 42, kWhite));
+    EXPECT_TRUE(isPx(c.target(), 22, 31, kWhite));
+    EXPECT_TRUE(isPx(c.target(), 31, 42, kWhite));
     for (auto [x, y] :
          {std::pair{17, 17}, {46, 17}, {17, 46}, {46, 46}, {22, 22}, {41, 41}, {22, 41}, {41, 22}})
-        EXPECT_TRUE(isPx(*target, x, y, kClear));
+        EXPECT_TRUE(isPx(c.target(), x, y, kClear));
     // Colour never exceeds coverage, and the covered area is the square's 400 pixels.
     double area = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            Px p = at(*target, x, y);
+            Px p = at(c.target(), x, y);
             ASSERT_EQ(p.r, p.a);
             area += p.a / 255.0;
             if (x < 17 || x > 46 || y < 17 || y > 46) {
@@ -179,9 +179,10 @@ TEST_F(CompositorTest, WholePixelDrawsCopyTexelsExactly) {
         int covered = 0;
         for (int v = 0; v < 5; ++v)
             for (int u = 0; u < 6; ++u)
-                ASSERT_EQ(raw(*target, k.tx(u, v), k.ty(u, v)), raw(*src, u, v)) << u << "," << v;
+                ASSERT_EQ(raw(c.target(), k.tx(u, v), k.ty(u, v)), raw(*src, u, v))
+                    << u << "," << v;
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) covered += raw(*target, x, y) != 0;
+            for (int x = 0; x < 16; ++x) covered += raw(c.target(), x, y) != 0;
         EXPECT_EQ(covered, 30);
     }
 
@@ -191,7 +192,7 @@ TEST_F(CompositorTest, WholePixelDrawsCopyTexelsExactly) {
     c.drawTexture(*src, translate(3.5f, 4), {}, 255, Color3B::white());
     int differing = 0;
     for (int v = 0; v < 5; ++v)
-        for (int u = 0; u < 6; ++u) differing += raw(*target, u + 3, v + 4) != raw(*src, u, v);
+        for (int u = 0; u < 6; ++u) differing += raw(c.target(), u + 3, v + 4) != raw(*src, u, v);
     EXPECT_GT(differing, 20);
 }
 
@@ -204,12 +205,12 @@ TEST_F(CompositorTest, MagnifiedPicturesInterpolateAndKeepTheirEdges) {
     RefPtr<Texture> ramp = Texture::createWithImage(img);
     c.drawTexture(*ramp, AffineTransform::scaling(2, 2), {}, 255, Color3B::white());
     // Pixel centres at texel 0.25, 0.75, 1.25, 1.75: edges keep the edge texel, between blends.
-    EXPECT_TRUE(isPx(*target, 0, 0, {255, 0, 0, 0}, 1));
-    EXPECT_TRUE(isPx(*target, 1, 1, {255, 64, 64, 64}, 2));
-    EXPECT_TRUE(isPx(*target, 2, 0, {255, 191, 191, 191}, 2));
-    EXPECT_TRUE(isPx(*target, 3, 1, kWhite, 1));
-    EXPECT_TRUE(isPx(*target, 4, 0, kClear));
-    EXPECT_TRUE(isPx(*target, 0, 2, kClear));
+    EXPECT_TRUE(isPx(c.target(), 0, 0, {255, 0, 0, 0}, 1));
+    EXPECT_TRUE(isPx(c.target(), 1, 1, {255, 64, 64, 64}, 2));
+    EXPECT_TRUE(isPx(c.target(), 2, 0, {255, 191, 191, 191}, 2));
+    EXPECT_TRUE(isPx(c.target(), 3, 1, kWhite, 1));
+    EXPECT_TRUE(isPx(c.target(), 4, 0, kClear));
+    EXPECT_TRUE(isPx(c.target(), 0, 2, kClear));
 
     // A single white texel stretched to a sheet is white all over, not a fading pyramid.
     RefPtr<Texture> sheetTarget = Texture::createBlank(64, 40);
@@ -220,7 +221,7 @@ TEST_F(CompositorTest, MagnifiedPicturesInterpolateAndKeepTheirEdges) {
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 64; ++x) {
             bool inside = x >= 5 && x < 55 && y >= 5 && y < 35;
-            ASSERT_TRUE(isPx(*sheetTarget, x, y, inside ? kWhite : kClear));
+            ASSERT_TRUE(isPx(s.target(), x, y, inside ? kWhite : kClear));
         }
 }
 
@@ -242,7 +243,8 @@ TEST_F(CompositorTest, SourceRectDrawsOnlyThatPart) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             bool inside = x >= 1 && x < 5 && y >= 1 && y < 5;
-            ASSERT_TRUE(isPx(*target, x, y, inside ? Px{255, 0, 255, 0} : kClear)) << "translated";
+            ASSERT_TRUE(isPx(c.target(), x, y, inside ? Px{255, 0, 255, 0} : kClear))
+                << "translated";
         }
 
     // Magnified and rotated, still no colour from the neighbouring quadrants bleeds in.
@@ -253,7 +255,7 @@ TEST_F(CompositorTest, SourceRectDrawsOnlyThatPart) {
     int covered = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            Px p = at(*target, x, y);
+            Px p = at(c.target(), x, y);
             ASSERT_EQ(p.r, 0);
             ASSERT_EQ(p.b, 0);
             ASSERT_EQ(p.g, p.a);
@@ -264,8 +266,8 @@ TEST_F(CompositorTest, SourceRectDrawsOnlyThatPart) {
     // A source rect hanging over the texture is clipped to it; one outside draws nothing.
     c.clear(Color4B(0, 0, 0, 0));
     c.drawTexture(*quads, translate(0, 0), PixelRect{6, 6, 10, 10}, 255, Color3B::white());
-    EXPECT_TRUE(isPx(*target, 7, 7, kWhite));
-    EXPECT_TRUE(isPx(*target, 8, 8, kClear));
+    EXPECT_TRUE(isPx(c.target(), 7, 7, kWhite));
+    EXPECT_TRUE(isPx(c.target(), 8, 8, kClear));
     size_t draws = c.drawCount();
     c.drawTexture(*quads, translate(0, 0), PixelRect{8, 0, 4, 4}, 255, Color3B::white());
     EXPECT_EQ(c.drawCount(), draws);
@@ -294,7 +296,7 @@ TEST_F(CompositorTest, DrawsPartlyOutsideTheTargetAreClipped) {
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
                 bool inside = x >= k.x0 && x < k.x1 && y >= k.y0 && y < k.y1;
-                ASSERT_TRUE(isPx(*target, x, y, inside ? kWhite : kClear));
+                ASSERT_TRUE(isPx(c.target(), x, y, inside ? kWhite : kClear));
             }
     }
 
@@ -328,41 +330,41 @@ TEST_F(CompositorTest, FillQuadCoversItsShape) {
     // Whole pixels: exact, with colour alpha times opacity.
     c.fillQuad(translate(2, 3), Size(4, 2), Color4B(255, 0, 0, 255), 255);
     c.fillQuad(translate(10, 3), Size(2, 2), Color4B(0, 0, 255, 255), 102);  // 40%
-    EXPECT_TRUE(isPx(*target, 2, 3, {255, 255, 0, 0}));
-    EXPECT_TRUE(isPx(*target, 5, 4, {255, 255, 0, 0}));
-    EXPECT_TRUE(isPx(*target, 6, 4, kClear));
-    EXPECT_TRUE(isPx(*target, 2, 5, kClear));
-    EXPECT_TRUE(isPx(*target, 11, 4, {102, 0, 0, 102}));
+    EXPECT_TRUE(isPx(c.target(), 2, 3, {255, 255, 0, 0}));
+    EXPECT_TRUE(isPx(c.target(), 5, 4, {255, 255, 0, 0}));
+    EXPECT_TRUE(isPx(c.target(), 6, 4, kClear));
+    EXPECT_TRUE(isPx(c.target(), 2, 5, kClear));
+    EXPECT_TRUE(isPx(c.target(), 11, 4, {102, 0, 0, 102}));
     // Half a pixel: the border pixels are half covered (pixman samples 17 columns a pixel, so
     // half is 8 or 9 of them).
     c.fillQuad(translate(20.5f, 2), Size(3, 1), Color4B(255, 255, 255, 255), 255);
-    EXPECT_TRUE(isPx(*target, 20, 2, {128, 128, 128, 128}, 8));
-    EXPECT_TRUE(isPx(*target, 21, 2, kWhite));
-    EXPECT_TRUE(isPx(*target, 23, 2, {128, 128, 128, 128}, 8));
-    EXPECT_TRUE(isPx(*target, 24, 2, kClear));
+    EXPECT_TRUE(isPx(c.target(), 20, 2, {128, 128, 128, 128}, 8));
+    EXPECT_TRUE(isPx(c.target(), 21, 2, kWhite));
+    EXPECT_TRUE(isPx(c.target(), 23, 2, {128, 128, 128, 128}, 8));
+    EXPECT_TRUE(isPx(c.target(), 24, 2, kClear));
     // Rotated 45 degrees: the centre (where the triangles of the quad meet) is solid, the box
     // corners empty.
     c.clear(Color4B(0, 0, 0, 0));
     c.fillQuad(translate(16, 16) * AffineTransform::rotationClockwise(45) * translate(-6, -6),
                Size(12, 12), Color4B(0, 255, 0, 255), 255);
     for (auto [x, y] : {std::pair{15, 15}, {16, 16}, {15, 16}, {16, 15}, {10, 15}, {21, 16}})
-        EXPECT_TRUE(isPx(*target, x, y, {255, 0, 255, 0}));
+        EXPECT_TRUE(isPx(c.target(), x, y, {255, 0, 255, 0}));
     for (auto [x, y] : {std::pair{7, 7}, {24, 7}, {7, 24}, {24, 24}, {10, 10}})
-        EXPECT_TRUE(isPx(*target, x, y, kClear));
+        EXPECT_TRUE(isPx(c.target(), x, y, kClear));
     double area = 0;
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) area += at(*target, x, y).a / 255.0;
+        for (int x = 0; x < 32; ++x) area += at(c.target(), x, y).a / 255.0;
     EXPECT_NEAR(area, 144.0, 2.0);
     // Mostly outside (a corner at the centre, 60000 pixels a side, turned 10 degrees): only the
     // wedge inside is drawn, with no overflow from the far corners.
     c.clear(Color4B(0, 0, 0, 0));
     c.fillQuad(translate(16, 16) * AffineTransform::rotationClockwise(10), Size(60000, 60000),
                Color4B(0, 0, 255, 255), 255);
-    EXPECT_TRUE(isPx(*target, 31, 31, {255, 0, 0, 255}));
-    EXPECT_TRUE(isPx(*target, 30, 14, {255, 0, 0, 255}));
-    EXPECT_TRUE(isPx(*target, 0, 31, kClear));
-    EXPECT_TRUE(isPx(*target, 31, 0, kClear));
-    EXPECT_TRUE(isPx(*target, 15, 15, kClear));
+    EXPECT_TRUE(isPx(c.target(), 31, 31, {255, 0, 0, 255}));
+    EXPECT_TRUE(isPx(c.target(), 30, 14, {255, 0, 0, 255}));
+    EXPECT_TRUE(isPx(c.target(), 0, 31, kClear));
+    EXPECT_TRUE(isPx(c.target(), 31, 0, kClear));
+    EXPECT_TRUE(isPx(c.target(), 15, 15, kClear));
 }
 
 TEST_F(CompositorTest, DrawingMarksTheTargetChangedAndIsCounted) {
@@ -381,4 +383,106 @@ TEST_F(CompositorTest, DrawingMarksTheTargetChangedAndIsCounted) {
     c.drawTexture(*target, translate(0, 0), {}, 255, Color3B::white());
     EXPECT_EQ(c.drawCount(), 2u);
     EXPECT_EQ(logLines().size(), 1u);
+}
+
+// Draws wait in a queue and leave out what later opaque draws hide; the picture must be the one
+// of each draw made as it comes. Frames repeat so that resting pictures get their resampled
+// copies (with opaque bands), while others move, turn, change tint or share a texture.
+TEST_F(CompositorTest, QueuedDrawsGiveThePictureOfDrawsMadeOneByOne) {
+    struct Pictures {
+        RefPtr<Texture> sky, building, house, ribbon, dot, tinted;
+    };
+    auto make = [] {
+        Pictures p;
+        Image sky(200, 150), building(280, 260), ribbon(300, 60);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                sky.setPixel(x, y, Color4B(uint8_t(x), uint8_t(y), uint8_t(x ^ y), 255));
+        // Opaque inside a clear rim, with a half-clear window.
+        for (int y = 0; y < 260; ++y)
+            for (int x = 0; x < 280; ++x) {
+                bool rim = x < 20 || y < 20 || x >= 260 || y >= 240;
+                bool window = x >= 100 && x < 140 && y >= 60 && y < 100;
+                uint8_t a = rim ? 0 : window ? 128 : 255;
+                building.setPixel(x, y, Color4B(uint8_t(x * 3), 90, uint8_t(y), a));
+            }
+        // Mostly clear, with two stripes.
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 300; ++x) {
+                bool stripe = (y >= 10 && y < 14) || (x >= 200 && x < 230);
+                ribbon.setPixel(x, y,
+                                stripe ? Color4B(200, uint8_t(x), 40, 255) : Color4B(0, 0, 0, 0));
+            }
+        p.sky = Texture::createWithImage(sky);
+        p.building = Texture::createWithImage(building);
+        p.house = Texture::createWithImage(building);  // its own resampled copy
+        p.ribbon = Texture::createWithImage(ribbon);
+        p.dot = pattern(20, 20);
+        p.tinted = pattern(16, 16);
+        return p;
+    };
+    auto drawFrame = [](Compositor& c, Pictures& p, int frame, bool oneByOne) {
+        auto settle = [&] {
+            if (oneByOne) (void)c.target();
+        };
+        c.clearUnlessCovered(Color4B(0, 0, 0, 255));
+        c.fillQuad(translate(0, 0), Size(300, 280), Color4B(10, 20, 30, 255), 200);
+        settle();
+        c.drawTexture(*p.sky, translate(-10, 0) * AffineTransform::scaling(1.5f, 1.5f), {}, 255,
+                      Color3B::white());
+        settle();
+        c.drawTexture(*p.dot, translate(5.25f, 5) * AffineTransform::scaling(1.5f, 1.5f), {}, 255,
+                      Color3B::white());
+        settle();
+        c.drawTexture(*p.ribbon,
+                      translate(20, 150) * AffineTransform::rotationClockwise(10.f + frame) *
+                          AffineTransform::scaling(1.2f, 1.2f),
+                      {}, 255, Color3B::white());
+        settle();
+        c.setClip(50, 40, 200, 200);
+        c.drawTexture(
+            *p.building,
+            translate(frame < 3 ? 7 : 7 + frame, 12.5f) * AffineTransform::scaling(1.05f, 1.05f),
+            {}, 255, Color3B::white());
+        settle();
+        c.clearClip();
+        c.drawTexture(*p.house, translate(120.5f, 100) * AffineTransform::scaling(0.9f, 0.9f), {},
+                      255, Color3B::white());
+        settle();
+        // From the fourth frame the dot also rests elsewhere: its copy is made anew for that
+        // place while the draw above still waits to lay the old one.
+        if (frame >= 3) {
+            c.drawTexture(*p.dot, translate(100.5f, 50.5f) * AffineTransform::scaling(1.5f, 1.5f),
+                          {}, 128, Color3B::white());
+            settle();
+        }
+        c.drawTexture(*p.sky, translate(150, 180) * AffineTransform::rotationClockwise(30), {}, 255,
+                      Color3B::white());
+        settle();
+        // Tinted last: each flushes the queue, which would hide faults of the draws above.
+        for (Color3B tint : {Color3B(255, 0, 0), Color3B(0, 255, 0)}) {
+            c.drawTexture(*p.tinted,
+                          translate(float(tint.r ? 30 : 60) + frame, 200.5f) *
+                              AffineTransform::scaling(1.3f, 1.3f),
+                          {}, 255, tint);
+            settle();
+        }
+    };
+    Pictures queued = make(), oneByOne = make();
+    RefPtr<Texture> a = Texture::createBlank(300, 280), b = Texture::createBlank(300, 280);
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(frame);
+        {
+            Compositor c(*a);
+            drawFrame(c, queued, frame, false);
+        }
+        {
+            Compositor c(*b);
+            drawFrame(c, oneByOne, frame, true);
+        }
+        int differing = 0;
+        for (int y = 0; y < 280; ++y)
+            for (int x = 0; x < 300; ++x) differing += raw(*a, x, y) != raw(*b, x, y);
+        ASSERT_EQ(differing, 0);
+    }
 }

@@ -216,14 +216,17 @@ TEST(PngTest, BrokenFilesFailWithAReasonAndLeaveTheImageEmpty) {
         {"last byte missing", truncated(good.size() - 1), nullptr},
         {"IHDR CRC wrong", badCrc, nullptr},
         {"zero width", withIhdr(0, 16), nullptr},
-        {"too wide", withIhdr(20000, 16), "picture is 20000 x 16 pixels, more than 16384 per side"},
-        {"too tall", withIhdr(16, 16385), "picture is 16 x 16385 pixels, more than 16384 per side"},
+        {"too wide", withIhdr(8193, 16), "picture is 8193 x 16 pixels, more than 8192 per side"},
+        {"too tall", withIhdr(16, 20000), "picture is 16 x 20000 pixels, more than 8192 per side"},
+        {"over 32 Mpx", withIhdr(8192, 4097), "picture is 8192 x 4097 pixels, more than 32 Mpx"},
+        {"over 32 Mpx, square", withIhdr(5793, 5793),
+         "picture is 5793 x 5793 pixels, more than 32 Mpx"},
         {"garbled image data", badDeflate, nullptr},
-        // Refused from the header, before a gigabyte of pixels is reserved: deflate cannot make
-        // a gigabyte out of 28 bytes.
-        {"claims far more pixels than the file can hold", kHugeHeader,
-         "file is too short for a 16384 x 16384 picture (28 bytes after the header, at least "
-         "1040447 needed)"},
+        // Refused from the header, before a gigabyte of pixels is reserved.
+        {"claims 16384 x 16384", kHugeHeader,
+         "picture is 16384 x 16384 pixels, more than 8192 per side"},
+        // The largest size allowed, but deflate cannot make 128 MB out of the bytes that follow.
+        {"claims far more pixels than the file can hold", withIhdr(8192, 4096), nullptr},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -299,7 +302,7 @@ TEST(PngTest, FilesThatCannotBeReadNameThePathAndReason) {
     EXPECT_FALSE(img.loadPng(dir.file("missing.png"), &error));
     EXPECT_EQ(error, dir.file("missing.png") + ": cannot open file");
     EXPECT_FALSE(img.loadPng(dir.path().string(), &error));
-    EXPECT_EQ(error, dir.path().string() + ": not a file");
+    EXPECT_EQ(error, dir.path().string() + ": is not a regular file (a folder)");
 }
 
 TEST(PngTest, SaveFailureNamesThePathAndLeavesNoFile) {

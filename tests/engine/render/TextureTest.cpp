@@ -136,6 +136,30 @@ TEST_F(TextureTest, OpacityIsKnownFromTheConversionAndFromWrittenTexels) {
     EXPECT_EQ(t->texels(), reinterpret_cast<uint32_t*>(pixman_image_get_data(t->pixmanImage())));
 }
 
+// A decoded picture handed over is premultiplied in place: the same texels and the same
+// opacity as a copy, with the image left empty, and its bytes freed with the texture.
+TEST_F(TextureTest, AnImageHandedOverGivesTheSameTextureAsACopy) {
+    for (bool allOpaque : {false, true}) {
+        SCOPED_TRACE(allOpaque ? "opaque" : "translucent");
+        Image source = pattern(37, 9, 5);
+        if (allOpaque)
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 37; ++x) source.pixel(x, y)[3] = 255;
+        Image handed = source;
+        RefPtr<Texture> copied = Texture::createWithImage(source, "a.png");
+        RefPtr<Texture> taken = Texture::createWithImage(std::move(handed), "a.png");
+        EXPECT_TRUE(handed.empty());
+        ASSERT_EQ(taken->width(), 37);
+        ASSERT_EQ(taken->height(), 9);
+        EXPECT_EQ(textureKnownOpaque(*taken), allOpaque);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 37; ++x)
+                ASSERT_EQ(taken->texels()[y * taken->texelStride() + x],
+                          copied->texels()[y * copied->texelStride() + x])
+                    << x << "," << y;
+    }
+}
+
 TEST_F(TextureTest, ToImageUndoesPremultiplyWithRounding) {
     // Every alpha with a spread of colours.
     Image img(256, 8);

@@ -28,6 +28,8 @@ json sprite(const std::string& name, const std::string& picture, float x, float 
     return n;
 }
 
+// Pass json::array({...}): a one-element braced list of json is an array under g++ but a copy
+// of that element under clang.
 json sceneFile(json children) {
     return json{{"format", "salon-scene"},
                 {"version", 1},
@@ -160,7 +162,8 @@ void DressTest::writeLayouts() {
     writeFile("dressup_jiazi.csb",
               sceneFile({listArea, sprite("5jiantou_dressup", "arrow_test.png", 500, 512)}).dump());
 
-    writeFile("bg_dressup.csb", sceneFile({sprite("bg", "bg_test.png", 384, 512)}).dump());
+    writeFile("bg_dressup.csb",
+              sceneFile(json::array({sprite("bg", "bg_test.png", 384, 512)})).dump());
     writeFile("bg_show_dressup.csb",
               sceneFile({sprite("bg", "bg_test.png", 384, 512), node("node", "huaban1", 100, 900),
                          node("node", "huaban2", 384, 950), node("node", "huaban3", 650, 900)})
@@ -169,8 +172,8 @@ void DressTest::writeLayouts() {
     json boy = sprite("boy_show_banniang", "boy_test.png", 1000, 489);
     json boyEyes = sprite("biyan_boy_banniang", "boyeyes_test.png", 75, 330);
     boyEyes["visible"] = false;
-    boy["children"] = {boyEyes};
-    writeFile("banlang_show_banniang.csb", sceneFile({boy}).dump());
+    boy["children"] = json::array({boyEyes});
+    writeFile("banlang_show_banniang.csb", sceneFile(json::array({boy})).dump());
 }
 
 GameScene* DressTest::open(int house) {

@@ -354,6 +354,25 @@ TEST_F(DressUpTest, TheArrowSendsTheTrayOutAndResetsTheButtons) {
     EXPECT_EQ(r->trayNode->getPositionX(), 0.f);
 }
 
+// A button pressed while the tray is on its way out calls it back, with the button's list in
+// it: never a selected look without its list.
+TEST_F(DressUpTest, AButtonPressedWhileTheTrayLeavesBringsItBackWithItsList) {
+    for (int steps60 : {0, 3, 6, 9, 12, 15}) {
+        DressUpMediator* r = openRoom();
+        openList(r, 5);
+        tap(centreOf(r->trayArrow.get()));
+        steps(steps60);
+        tap(centreOf(button(r, 1)));
+        seconds(0.3f);
+        EXPECT_TRUE(r->trayIn) << steps60;
+        EXPECT_TRUE(r->trayNode->isVisible()) << steps60;
+        EXPECT_EQ(r->trayNode->getPositionX(), 0.f) << steps60;
+        EXPECT_NE(shownList(r), nullptr) << steps60;
+        EXPECT_EQ(GameDropMediator::_curListType, 1) << steps60;
+        EXPECT_TRUE(clickedLook(r, 1)->isVisible()) << steps60;
+    }
+}
+
 TEST_F(DressUpTest, AnUpwardSwipePicksTheButtonUpAndItFliesBack) {
     DressUpMediator* r = openRoom();
     Node* b = button(r, 3);

@@ -146,6 +146,28 @@ TEST_F(MenuTest, TheMenuButtonUnfoldsFourButtonsAndFoldsThemAway) {
     EXPECT_EQ(menu->getChildrenCount(), 3u);
 }
 
+// On their way home the four buttons pass over the menu button: they take no touch then, a
+// close request is not one, and the menu button unfolds the menu anew.
+TEST_F(MenuTest, FoldingButtonsTakeNoTouch) {
+    MenuLayer* menu = open(HOUSE_SPA);
+    unfold();
+    engine::Scene* running = director()->getRunningScene();
+    ASSERT_TRUE(tapOn(MenuLayer::_XMenuSprite));
+    steps(3);
+    ASSERT_TRUE(menu->isFolding());
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_FALSE(tapOn(MenuLayer::refreshMenuSprite));
+    Touch elsewhere(next++, Vec2(700, 500));
+    EXPECT_FALSE(menu->menuButton(&elsewhere, true, false, true));
+    EXPECT_EQ(director()->getRunningScene(), running);
+
+    ASSERT_TRUE(tapOn(MenuLayer::XMenuSprite));
+    EXPECT_TRUE(menu->isOpen());
+    seconds(1.f);
+    ASSERT_NE(MenuLayer::homeMenuSprite.get(), nullptr);
+    EXPECT_TRUE(menu->isOpen());
+}
+
 TEST_F(MenuTest, ATouchOnNoButtonIsNotTaken) {
     MenuLayer* menu = open(HOUSE_SPA);
     EXPECT_FALSE(tap({700, 500}));
@@ -330,12 +352,21 @@ class DressUpPanelTest : public MenuTest {
             selected->setVisible(tag == 2);
             panel->addChild(selected);
         }
+        saved = RoomRegistry::links();
         RoomRegistry::links().dressUpButtonPanel = [this] { return panel.get(); };
+        RoomRegistry::links().dressUpOpenCategory = [this] { return openCategory; };
         open(HOUSE_DRESSUP);
         host->getChildByTag(1113)->addChild(panel.get());
     }
+    void TearDown() override {
+        RoomRegistry::links() = saved;
+        MenuTest::TearDown();
+    }
     Node* child(int i) { return panel->getChildren().at(i); }
     engine::RefPtr<Node> panel;
+    // The category whose list the tray shows.
+    Node* openCategory = nullptr;
+    RoomLinks saved;
 };
 
 TEST_F(DressUpPanelTest, TheCategoryButtonsMakeWayAndComeBackOneAfterTheOther) {
@@ -343,13 +374,16 @@ TEST_F(DressUpPanelTest, TheCategoryButtonsMakeWayAndComeBackOneAfterTheOther) {
     unfold();
     EXPECT_FLOAT_EQ(child(0)->getPositionX(), -100.f);  // its own move was stopped
     EXPECT_FLOAT_EQ(child(1)->getPositionX(), -120.f);
-    EXPECT_TRUE(child(1)->isVisible());  // selected looks flip
+    EXPECT_FALSE(child(1)->isVisible());  // selected looks go out of sight hidden
     EXPECT_FALSE(child(3)->isVisible());
     EXPECT_TRUE(child(0)->isVisible());  // buttons keep theirs
 
+    openCategory = child(2);
     ASSERT_TRUE(tapOn(MenuLayer::_XMenuSprite));
-    EXPECT_FALSE(child(1)->isVisible());
+    EXPECT_FALSE(child(1)->isVisible());  // the open category's look comes back
     EXPECT_TRUE(child(3)->isVisible());
+    EXPECT_FALSE(child(2)->isVisible());
+    EXPECT_TRUE(child(0)->isVisible());
     EXPECT_FLOAT_EQ(child(0)->getPositionX(), -100.f);
     seconds(0.6f);  // tag 1 arrives after 0.6 s, tag 2 after 1.2 s
     EXPECT_EQ(child(0)->getPosition(), Vec2(52, 100));

@@ -113,11 +113,18 @@ std::string pixelsDiffer(const Image& a, const Image& b) {
     return {};
 }
 
-// Runs the AVX2 code, or the SSE2 code of processors without it, until it goes.
+// Runs the widest kernels the processor has (AVX2, NEON), or the narrower ones of processors
+// without them (SSE2 on x86-64, scalar on ARM), until it goes.
 class VectorUnit {
   public:
-    explicit VectorUnit(bool avx2) { engine::allowAvx2(avx2); }
-    ~VectorUnit() { engine::allowAvx2(true); }
+    explicit VectorUnit(bool widest) { allow(widest); }
+    ~VectorUnit() { allow(true); }
+
+  private:
+    static void allow(bool widest) {
+        engine::allowAvx2(widest);
+        drawpixels::allowNeon(widest);
+    }
 };
 
 // ---------------------------------------------------------------- strokes through the manager
@@ -310,9 +317,9 @@ class ReferenceStrokeTest : public PaintTest, public ::testing::WithParamInterfa
 };
 
 TEST_P(ReferenceStrokeTest, CanvasAndTextureAreWhatTheRulesGiveAfterEveryEvent) {
-    for (const bool avx2 : {true, false}) {
-        SCOPED_TRACE(avx2 ? "widest vector unit" : "SSE2");
-        VectorUnit unit(avx2);
+    for (const bool widest : {true, false}) {
+        SCOPED_TRACE(widest ? "widest vector unit" : "narrower unit");
+        VectorUnit unit(widest);
         manager()->clearRegistry();
         strokeTwice(GetParam());
         if (HasFatalFailure()) return;
@@ -476,7 +483,8 @@ TEST_P(AnyQueueTest, GivesWhatTheRulesGive) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Painting, AnyQueueTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "WidestVectorUnit" : "Sse2"; });
+INSTANTIATE_TEST_SUITE_P(Painting, AnyQueueTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "WidestVectorUnit" : "NarrowerUnit";
+});
 
 }  // namespace

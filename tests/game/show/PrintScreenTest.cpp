@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/input/EventDispatcher.h"
 #include "game/dressup/DressFixture.h"
@@ -263,19 +264,57 @@ TEST_F(PhotoTest, WithoutAPathNothingIsWrittenButTheHostIsStillAsked) {
     EXPECT_TRUE(logged("gave no picture path"));
 }
 
-TEST_F(PhotoTest, AFailedWriteLeavesNoPictureAndIsLoggedWithThePathAndTheReason) {
-    const std::string path = assets + "/no-such-folder/photo.png";
-    auto fixed = std::make_unique<FixedPathHost>(assets + "/pictures", path);
-    host = fixed.get();
-    HostBridge::install(std::move(fixed));
-    PrintScreen* s = takePhoto(HOUSE_SHOW);
-    ASSERT_NE(s, nullptr);
-    press(s->saveButton);
-    seconds(0.2f);
-    EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
-    EXPECT_TRUE(logged("the photo was not written: " + path + ": cannot create"));
-    EXPECT_EQ(host->count("savePrintScreen"), 1u);
+// A photo that cannot be written is logged with the path and the reason, leaves nothing behind,
+// is not announced to the host as saved, and is written by the next press once the cause is
+// gone.
+TEST_F(PhotoTest, AFailedWriteIsNotHandedOverAndTheNextPressWritesAgain) {
+    enum class Blocker { None, File, Folder };
+    struct Case {
+        const char* name;
+        const char* folder;   // under the asset folder; the photo is FOLDER/photo.png
+        Blocker blocker;      // what is in the way before the press
+        const char* blocked;  // where it is, under the asset folder
+        const char* reason;   // in the log line, after "<path>: "
+    };
+    const Case cases[] = {
+        {"a missing folder", "no-such-folder", Blocker::None, "", "cannot create"},
+        {"a file in the path", "plain", Blocker::File, "plain", "cannot create"},
+        {"a folder as the target", "target", Blocker::Folder, "target/photo.png",
+         "cannot replace the file (Is a directory)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = assets + "/" + c.folder;
+        const std::string path = folder + "/photo.png";
+        if (c.blocker == Blocker::File) std::ofstream(assets + "/" + c.blocked) << "x";
+        if (c.blocker == Blocker::Folder)
+            std::filesystem::create_directories(assets + "/" + c.blocked);
+        auto fixed = std::make_unique<FixedPathHost>(assets + "/pictures", path);
+        host = fixed.get();
+        HostBridge::install(std::move(fixed));
+        PrintScreenManager::getInstance()->resetToDefaults();
+        PrintScreen* s = takePhoto(HOUSE_SHOW);
+        ASSERT_NE(s, nullptr);
+        press(s->saveButton);
+        seconds(0.3f);
+        EXPECT_FALSE(std::filesystem::is_regular_file(path));
+        EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+        EXPECT_TRUE(logged("the photo was not written: " + path + ": " + c.reason));
+        EXPECT_EQ(host->count("savePrintScreen"), 0u) << "the host is not told of a photo";
+        EXPECT_FALSE(PrintScreenManager::getInstance()->fileWritten);
+
+        // The cause is mended; the next press writes the photo and hands it over.
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        press(s->saveButton);
+        seconds(0.3f);
+        EXPECT_TRUE(std::filesystem::is_regular_file(path));
+        EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+        EXPECT_EQ(host->count("savePrintScreen"), 1u);
+        press(s->closeButton);
+        steps(1);
+        std::filesystem::remove_all(folder);
+    }
 }
 
 }  // namespace

@@ -55,8 +55,19 @@ void drawSignLetters(cairo_t* cr, const Shop& s, double cx, double cy, int group
 // The fountain basin: the spout's top is the emitter spot, kSpoutY above the ground line.
 constexpr double kFountainRightX = 2750, kFountainLeftX = 130, kSpoutY = 320;
 
-// The marker badges above the doors, in order of their tags 69 to 72.
-constexpr double kMarkerY = 505;
-constexpr double kMarkerSize = 124;
+// The doors drawn into the four shop fronts, left to right: the centre x in content
+// coordinates, and the width and height of the opening from the ground line (the theatre's is
+// its curtained entrance, inside its frame).
+struct Door {
+    double cx, w, h;
+};
+Door shopDoor(int index);  // 0 to 3
+
+// The marker badges that spin on the doors, in order of their tags 69 to 72: a child taps the
+// door, so the badge sits in the middle of it, as wide as the door.
+constexpr double kMarkerSize = 132;
+inline double markerY(int index) {
+    return kGround + shopDoor(index).h / 2;
+}
 
 }  // namespace assetgen::street

@@ -293,8 +293,10 @@ void printOn(cairo_t* cr, const DressLook& d, Rng& rng, double ow) {
             break;
         case Print::Stars:
             for (int i = 0; i < 16; ++i) {
-                starPath(cr, rng.uniform(-140, 140), rng.uniform(430, 600), rng.uniform(6, 10), 3.5,
-                         5, rng.uniform(0, 72), 0.3);
+                // One draw per statement: g++ and clang order a call's arguments differently.
+                const double turn = rng.uniform(0, 72), r = rng.uniform(6, 10);
+                const double y = rng.uniform(430, 600), x = rng.uniform(-140, 140);
+                starPath(cr, x, y, r, 3.5, 5, turn, 0.3);
                 setColor(cr, c, 0.95);
                 cairo_fill(cr);
             }
@@ -306,8 +308,9 @@ void printOn(cairo_t* cr, const DressLook& d, Rng& rng, double ow) {
             break;
         case Print::Sparkles:
             for (int i = 0; i < 14; ++i) {
-                twinkle(cr, rng.uniform(-140, 140), rng.uniform(440, 610), rng.uniform(5, 9),
-                        pal::white, 0.9);
+                const double r = rng.uniform(5, 9), y = rng.uniform(440, 610);
+                const double x = rng.uniform(-140, 140);
+                twinkle(cr, x, y, r, pal::white, 0.9);
             }
             break;
         case Print::Stripes:

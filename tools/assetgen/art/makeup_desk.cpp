@@ -337,12 +337,23 @@ void lashBrush(Canvas& c, int n) {
     });
 }
 
+// Where an eye shadow brush's tip lies in its picture (y down), as the room's tip formulas
+// expect it; the brush runs from there down to the right, 30° off the vertical.
+struct BrushTip {
+    double x, y;
+};
+BrushTip shadowBrushTip(Kind kind) {
+    const ItemSize s = itemSize(kind);
+    if (kind == Kind::ShadowBrushA) return {0.6 * s.w, s.h - (0.2 * s.h + 0.6928 * s.w)};
+    return {0.5 * s.w - 0.5 * s.h, s.h - 0.866 * s.h};
+}
+constexpr double kAxisX = 0.5, kAxisY = 0.866;
+
 // Eye shadow brushes 1 to 5: a round fluffy brush leaning 30° left, held at the right edge.
 void shadowBrushA(Canvas& c, int n) {
-    const ItemSize s = itemSize(Kind::ShadowBrushA);
-    const double tipX = 0.6 * s.w, tipY = s.h - (0.2 * s.h + 0.6928 * s.w);
+    const auto [tipX, tipY] = shadowBrushTip(Kind::ShadowBrushA);
     const Rgb col = shadowColours()[n - 1];
-    alongAxis(c.cr, tipX, tipY, 0.5, 0.866, [&](cairo_t* cr) {
+    alongAxis(c.cr, tipX, tipY, kAxisX, kAxisY, [&](cairo_t* cr) {
         fluffyTuft(cr, 48, 17, 9, col);
         ferrule(cr, 48, 66, 9);
         handle(cr, 65, 140, 8, 6, mix(pal::deepRose, col, 0.3));
@@ -351,10 +362,9 @@ void shadowBrushA(Canvas& c, int n) {
 
 // Eye shadow brushes 6 to 10: a flat brush leaning 30° left, held at its foot.
 void shadowBrushB(Canvas& c, int n) {
-    const ItemSize s = itemSize(Kind::ShadowBrushB);
-    const double tipX = 0.5 * s.w - 0.5 * s.h, tipY = s.h - 0.866 * s.h;
+    const auto [tipX, tipY] = shadowBrushTip(Kind::ShadowBrushB);
     const Rgb col = shadowColours()[n - 1];
-    alongAxis(c.cr, tipX, tipY, 0.5, 0.866, [&](cairo_t* cr) {
+    alongAxis(c.cr, tipX, tipY, kAxisX, kAxisY, [&](cairo_t* cr) {
         flatTuft(cr, 48, 15, 10, col);
         ferrule(cr, 48, 68, 10);
         handle(cr, 67, 156, 9, 6, mix(pal::lilac, col, 0.35));
@@ -696,7 +706,16 @@ Bytes deskScene(BuildContext&) {
         }
         for (const DeskItem& item : items) {
             const ItemSize s = itemSize(item.kind);
-            page.add(sprite(item.name, item.picture).at(item.x, item.bottom + s.h / 2.0));
+            Node& tool =
+                page.child(sprite(item.name, item.picture).at(item.x, item.bottom + s.h / 2.0));
+            if (item.kind == Kind::ShadowBrushA || item.kind == Kind::ShadowBrushB) {
+                // A slanted brush is far from its picture's middle: the spot on its handle,
+                // just below the bristles, where its lock badge sits (in its own points, y up).
+                const BrushTip tip = shadowBrushTip(item.kind);
+                const double along = 75;
+                tool.add(
+                    node("suo_makeup").at(tip.x + along * kAxisX, s.h - (tip.y + along * kAxisY)));
+            }
         }
         ++index;
     }

@@ -297,8 +297,13 @@ REGISTER_PICTURE("yingzi_boy_banniang.png", 240, 44, [](Canvas& c) {
 REGISTER_PICTURE("biyan_boy_banniang.png", boyEyesBox().pointsW(), boyEyesBox().pointsH(),
                  [](Canvas& c) { inBoyBox(c, boyEyesBox(), drawBoyClosedEyes); });
 
+// The menu walks him to (500, 489) of his layout, which the stage places by its middle at the
+// window's centre; there he would stand behind the girl's hair. A layout narrower than the
+// window by twice this step shows him this much further right, clear of every hair she can wear.
+constexpr double kBoyStepRight = 132;
+
 Bytes partnerScene(BuildContext&) {
-    Scene scene("banlang_show_banniang.csb");
+    Scene scene("banlang_show_banniang.csb", 768 - 2 * kBoyStepRight, 1024);
     // Anchored so that at (500, 489) his soles stand on the girl's ground line.
     const double h = kBoyBox.pointsH();
     const double bottom = dressup::kSolesY - (kBoyBox.y0 + h / kU - kBoySoles) * kU;
@@ -412,8 +417,10 @@ void drawStage(Canvas& c) {
     glow(cr, w / 2, 560, 420, pal::white, 0.55);
     sprinkle(cr, c.rng, 40, 100, w - 80, 600, 30, 3, 8, pal::white, 0.5, 0.9);
     for (int i = 0; i < 14; ++i) {
-        twinkle(cr, c.rng.uniform(160, w - 160), c.rng.uniform(130, 640), c.rng.uniform(6, 12),
-                mix(pal::lemon, pal::white, 0.4), 0.8);
+        // One draw per statement: g++ and clang order a call's arguments differently.
+        const double r = c.rng.uniform(6, 12), y = c.rng.uniform(130, 640);
+        const double x = c.rng.uniform(160, w - 160);
+        twinkle(cr, x, y, r, mix(pal::lemon, pal::white, 0.4), 0.8);
     }
     // A marquee arch of bulbs framing the stage.
     const double ax = w / 2, ar = 250, ay = 430;

@@ -309,8 +309,9 @@ void drawMask(Canvas& c, Rgb top, Rgb bottom, Rgb speckle) {
         cairo_rectangle(cr, -110, -130, 220, 260);
         fillGradient(cr, top, bottom, 0.95, 0.95);
         for (int i = 0; i < 70; ++i) {
-            circlePath(cr, c.rng.uniform(-96, 96), c.rng.uniform(-116, 116),
-                       c.rng.uniform(1.2, 3.2));
+            // One draw per statement: g++ and clang order a call's arguments differently.
+            const double r = c.rng.uniform(1.2, 3.2), y = c.rng.uniform(-116, 116);
+            circlePath(cr, c.rng.uniform(-96, 96), y, r);
             setColor(cr, speckle, c.rng.uniform(0.35, 0.7));
             cairo_fill(cr);
         }
@@ -661,7 +662,8 @@ void drawSteamVeil(Canvas& c) {
     const double w = c.width, h = c.height;
     for (int i = 0; i < 26; ++i) {
         const double x = c.rng.uniform(w * 0.12, w * 0.88), y = c.rng.uniform(h * 0.1, h * 0.9);
-        glow(cr, x, y, c.rng.uniform(70, 130), pal::white, c.rng.uniform(0.18, 0.3));
+        const double alpha = c.rng.uniform(0.18, 0.3);
+        glow(cr, x, y, c.rng.uniform(70, 130), pal::white, alpha);
     }
     // Curling wisps.
     setColor(cr, pal::white, 0.35);

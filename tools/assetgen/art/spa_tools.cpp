@@ -57,8 +57,9 @@ void drawSponge(Canvas& c) {
     roundRectPath(cr, cx - sw / 2, cy - sh / 2, sw, sh, sh * 0.28);
     cairo_clip(cr);
     for (int i = 0; i < 26; ++i) {
-        circlePath(cr, cx + c.rng.uniform(-sw * 0.1, sw * 0.46),
-                   cy + c.rng.uniform(-sh * 0.4, sh * 0.4), c.rng.uniform(1.6, 3.6));
+        // One draw per statement: g++ and clang order a call's arguments differently.
+        const double r = c.rng.uniform(1.6, 3.6), y = cy + c.rng.uniform(-sh * 0.4, sh * 0.4);
+        circlePath(cr, cx + c.rng.uniform(-sw * 0.1, sw * 0.46), y, r);
         setColor(cr, outlineOf(pal::lemon), 0.35);
         cairo_fill(cr);
     }

@@ -174,7 +174,7 @@ REGISTER_PICTURE("dressup_dengxiang_jiejing.png", 84, 76, drawHeartBox);
 REGISTER_PICTURE("guangmang_jiejing.png", 200, 200, drawStarGlint);
 REGISTER_PICTURE("street_light_jiejing.png", 120, 120, drawStreetLightGlow);
 
-// ---- markers: round badges that spin above the doors ----
+// ---- markers: round badges that spin on the doors ----
 
 void markerBadge(Canvas& c, Rgb face, void (*icon)(cairo_t*)) {
     cairo_t* cr = c.cr;
@@ -612,14 +612,22 @@ Bytes streetScene(BuildContext&) {
                   .at(shop(1).x + 10, 905));
         g.add(sprite("piaodai2_jiejing", "piaodai2_jiejing.png").anchor(0.5, 1).at(shop(3).x, 935));
     }
-    // The shop markers above the doors, tagged by the room each one opens.
+    // The doors' openings, tagged as their markers: nothing is drawn, but a dump shows where
+    // each door is, so the markers can be checked against them.
+    {
+        Node& g = root.child(node("men"));
+        for (int i = 0; i < 4; ++i) {
+            const Door d = shopDoor(i);
+            g.add(node("men_jiejing").anchor(0.5, 0).at(d.cx, kGround).size(d.w, d.h).tag(69 + i));
+        }
+    }
+    // The shop markers on the doors, tagged by the room each one opens.
     {
         Node& g = root.child(node("mogu"));
         const char* pictures[] = {"mogu_spa.png", "mogu_makeup.png", "mogu_dressup.png",
                                   "mogu_show.png"};
         for (int i = 0; i < 4; ++i) {
-            const double x = i == 2 ? doorX(shop(i)) + 40 : doorX(shop(i));
-            g.add(sprite("mogu_jiejing", pictures[i]).at(x, i == 3 ? 560 : kMarkerY).tag(69 + i));
+            g.add(sprite("mogu_jiejing", pictures[i]).at(shopDoor(i).cx, markerY(i)).tag(69 + i));
         }
     }
     // Balloons floating over the gaps between the shops.

@@ -105,6 +105,18 @@ const Shop& shop(int index) {
     return kShopTable[index];
 }
 
+Door shopDoor(int index) {
+    const Shop& s = shop(index);
+    switch (index) {
+        case 2:
+            return {doorX(s) + 40, 120, 210};
+        case 3:
+            return {doorX(s), 150, 250};
+        default:
+            return {doorX(s), 130, 210};
+    }
+}
+
 double totalWidth() {
     return kShopTable[kShops - 1].x + kShopTable[kShops - 1].width;
 }
@@ -326,7 +338,8 @@ void drawSpa(const Frame& f) {
         const double wx = i == 0 ? L + 40 : R - 40 - 110;
         shopWindow(f, wx, 110, 200, 150, pal::cream, 3);
     }
-    door(f, cx, 130, 210, pal::cream);
+    const Door d = shopDoor(0);
+    door(f, d.cx - s.x, d.w, d.h, pal::cream);
     awning(f, L + 20, R - 20, 370, 440);
     signBoard(f);
     // Two lanterns beside the door; the right one blinks (its glow is a sprite).
@@ -381,7 +394,8 @@ void drawMakeUp(const Frame& f) {
     outlined(cr, pal::lemon);
     circlePath(cr, R - 36 - 70, f.Y(290), 30);
     outlinedGradient(cr, pal::white, mix(pal::sky, pal::white, 0.4), 2);
-    door(f, cx, 130, 210, pal::deepRose);
+    const Door d = shopDoor(1);
+    door(f, d.cx - s.x, d.w, d.h, pal::deepRose);
     awning(f, L + 16, R - 16, 370, 440);
     signBoard(f);
     // Three bulbs above the sign.
@@ -436,7 +450,8 @@ void drawDressUp(const Frame& f) {
         roundRectPath(cr, hx - 11, f.Y(300), 22, 60, 8);
         outlined(cr, i == 1 ? pal::mint : pal::lemon, 2);
     }
-    door(f, cx + 40, 120, 210, pal::cream);
+    const Door d = shopDoor(2);
+    door(f, d.cx - s.x, d.w, d.h, pal::cream);
     awning(f, L + 16, R - 16, 370, 440);
     signBoard(f);
     // The heart light box above the door (it flickers).
@@ -481,7 +496,7 @@ void drawShow(const Frame& f) {
     }
     signBoard(f);
     // A curtained entrance.
-    const double dw = 150, dh = 250;
+    const double dw = shopDoor(3).w, dh = shopDoor(3).h;
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx - dw / 2 - 14, f.Y(kGround));
     cairo_line_to(cr, cx - dw / 2 - 14, f.Y(kGround + dh - dw / 2));

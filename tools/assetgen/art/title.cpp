@@ -178,7 +178,9 @@ void drawTitleBackground(Canvas& c) {
     sprinkle(cr, c.rng, 0, 80, w, h * 0.75, 36, 10, 34, pal::white, 0.25, 0.6);
     sprinkle(cr, c.rng, 0, 80, w, h * 0.75, 14, 14, 30, pal::lilac, 0.15, 0.3);
     for (int i = 0; i < 12; ++i) {
-        heartPath(cr, c.rng.uniform(60, w - 60), c.rng.uniform(140, 760), c.rng.uniform(18, 34));
+        // One draw per statement: g++ and clang order a call's arguments differently.
+        const double r = c.rng.uniform(18, 34), y = c.rng.uniform(140, 760);
+        heartPath(cr, c.rng.uniform(60, w - 60), y, r);
         setColor(cr, pal::white, c.rng.uniform(0.25, 0.5));
         cairo_fill(cr);
     }
@@ -212,12 +214,14 @@ void drawForeground(Canvas& c) {
         const double fx = b.x + c.rng.uniform(-b.r * 0.7, b.r * 0.7);
         const double fy = h - b.r * c.rng.uniform(0.35, 1.0) + 30;
         if (fy > h - 8) continue;
+        // One draw per statement: g++ and clang order a call's arguments differently.
+        const double turn = c.rng.uniform(0, 72);
         flower(cr, fx, fy, c.rng.uniform(12, 18), colours[i % 5],
-               i % 5 == 1 ? pal::coral : pal::lemon, c.rng.uniform(0, 72));
+               i % 5 == 1 ? pal::coral : pal::lemon, turn);
     }
     for (int i = 0; i < 6; ++i) {
-        twinkle(cr, c.rng.uniform(20, w - 20), c.rng.uniform(h - 200, h - 120),
-                c.rng.uniform(8, 14), pal::lemon);
+        const double r = c.rng.uniform(8, 14), y = c.rng.uniform(h - 200, h - 120);
+        twinkle(cr, c.rng.uniform(20, w - 20), y, r, pal::lemon);
     }
 }
 

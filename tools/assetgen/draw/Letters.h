@@ -24,7 +24,8 @@ struct LetterStyle {
     double bounce = 0;     // fraction of capHeight; letters step up and down alternately
 };
 
-// Width of `text` in points, outlines included. Letters: A-Z, space, '!' and '&'.
+// Width of `text` in points, outlines included. Letters: A-Z, 0-9, space, '!', '&', '?', '='
+// and '*' (drawn as a times sign).
 double textWidth(const std::string& text, const LetterStyle& style);
 
 // Draws `text` centred on cx with the baseline at `baseline`. Only the letters with index in

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "GameFixture.h"
 #include "app/GameBoot.h"
 #include "engine/core/Log.h"
+#include "game/GameFixture.h"
 #include "services/ADManager.h"
 
 namespace {
