@@ -18,7 +18,8 @@ if [ "$(id -u)" -eq 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq || true
-  apt-get install -y -qq "${missing[@]}"
+  # An apt already running (an automatic update) is waited for, not failed on.
+  apt-get -o DPkg::Lock::Timeout=300 install -y -qq "${missing[@]}"
   exit 0
 fi
 echo "Missing Debian packages for the sanitizer and fuzz stages. Run:" >&2

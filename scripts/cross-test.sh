@@ -68,7 +68,8 @@ install_missing() {
     grep '^Remv ' <<<"$plan" >&2
     return 1
   fi
-  apt-get install -y -qq "${missing[@]}"
+  # An apt already running (an automatic update) is waited for, not failed on.
+  apt-get -o DPkg::Lock::Timeout=300 install -y -qq "${missing[@]}"
 }
 
 # ---------------------------------------------------------------- builds

@@ -27,7 +27,8 @@ if [ "$(id -u)" -eq 0 ]; then
   echo "Installing: ${all[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq || true
-  apt-get install -y -qq "${all[@]}"
+  # An apt already running (an automatic update) is waited for, not failed on.
+  apt-get -o DPkg::Lock::Timeout=300 install -y -qq "${all[@]}"
   exit 0
 fi
 if [ ${#optional[@]} -gt 0 ]; then
