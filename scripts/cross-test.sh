@@ -106,10 +106,6 @@ build_target() {
 run_tests() {
   # ArchTourTest plays its tour on the build machine's game as well and compares.
   export SALON_REFERENCE_PROGRAM=$PWD/$native/salon
-  # The window test draws through Mesa under Xvfb. On armhf, llvmpipe's code generated at run
-  # time gives wrong pixels under qemu (the window shows a flat colour); Mesa's softpipe, the
-  # same GL without the generated code, shows exactly the headless picture.
-  if [ "$arch" = armhf ]; then export GALLIUM_DRIVER=softpipe; fi
   ctest --test-dir "$build" -j"$jobs" --output-on-failure --timeout 1500 "$@"
 }
 
