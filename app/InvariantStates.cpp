@@ -10,6 +10,7 @@
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/MenuLayer.h"
+#include "framework/TraySlide.h"
 #include "rooms/dressup/DressUpMediator.h"
 #include "rooms/makeup/MakeUpMediator.h"
 #include "rooms/spa/ButtonMediator.h"
@@ -23,8 +24,6 @@ namespace {
 using engine::Node;
 
 constexpr float kPageWidth = 768.f;
-// The tray's move in and out, in both rooms with a tray.
-constexpr int kTrayMoveTag = 99;
 // The list in the tray's list area.
 constexpr int kListTag = 100;
 

@@ -10,6 +10,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "framework/GameOther.h"
 #include "services/GameData.h"
 #include "shell/GameScene.h"
 
@@ -26,7 +27,8 @@ double now() {
 }
 
 std::string pictureOf(const char* nodeName) {
-    engine::Node* node = findByName(engine::Director::getInstance()->getRunningScene(), nodeName);
+    engine::Node* node =
+        GameOther::seekNodeByName(engine::Director::getInstance()->getRunningScene(), nodeName);
     return node ? node->getPictureName() : std::string("(no node)");
 }
 

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 
@@ -21,6 +19,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/io/ReplaceFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "host/HostBridge.h"
@@ -53,10 +52,9 @@ bool isMenuPicture(const std::string& picture) {
     return false;
 }
 
+// A whole file or none: a breach on a full disk leaves no half dump.
 bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path);
-    out << text << "\n";
-    return static_cast<bool>(out);
+    return engine::replaceFile(path, text.data(), text.size(), nullptr);
 }
 
 // FNV-1a over the bytes of values.
@@ -226,7 +224,7 @@ class Monkey {
 
     // ------------------------------------------------------------------ touches
 
-    enum class Phase { Began, Moved, Ended, Cancelled };
+    using Phase = InvariantWatch::Phase;
 
     Vec2 toWorld(Vec2 p) const { return {p.x, window().height - p.y}; }
 
@@ -235,8 +233,7 @@ class Monkey {
         engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
         Vec2 at = toWorld(windowPoint);
         uint64_t before = fingerprint();
-        // The two Phase enums list the phases in the same order.
-        if (watch_) watch_->beforeTouch(id, static_cast<InvariantWatch::Phase>(phase), at);
+        if (watch_) watch_->beforeTouch(id, phase, at);
         if (replay_) {
             static const char* const kPhaseCommand[] = {"down", "move", "up", "cancel"};
             replay_->touch(kPhaseCommand[static_cast<int>(phase)], id, windowPoint);
@@ -532,15 +529,14 @@ class Monkey {
         const std::string base = options_.dumpDir + "/fast-fingers-seed-" +
                                  std::to_string(options_.seed) + "-event-" +
                                  std::to_string(summary_.events);
-        std::error_code ec;
-        std::filesystem::create_directories(options_.dumpDir, ec);
-        const bool dumped = writeFile(
-            base + ".json",
-            makeDump(options_.dump).dump(1, ' ', false, nlohmann::json::error_handler_t::replace));
+        // A folder that cannot be made fails the two writes, which the line then says.
+        engine::makeFolder(options_.dumpDir, nullptr);
+        const bool dumped = writeFile(base + ".json", dumpText(options_.dump));
         const bool scripted =
             writeFile(base + ".script", replay_->text("salon --headless --script FILE --seed " +
                                                       std::to_string(options_.seed) +
-                                                      ": the first finger of " + what));
+                                                      ": the first finger of " + what) +
+                                            "\n");
         auto path = [](const std::string& p, bool ok) {
             return ok ? p : p + " (could not be written)";
         };

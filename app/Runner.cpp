@@ -130,10 +130,7 @@ bool Runner::run(const Command& cmd, std::string& error) {
         }
         case Command::Kind::Dump: {
             if (!engine::makeFolder(options_.outDir, &error)) return false;
-            const std::string text =
-                makeDump(options_.dump)
-                    .dump(1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                "\n";
+            const std::string text = dumpText(options_.dump);
             return engine::replaceFile(options_.outDir + "/" + cmd.word + ".json", text.data(),
                                        text.size(), &error);
         }

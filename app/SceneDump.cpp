@@ -61,4 +61,8 @@ json makeDump(const DumpSources& sources) {
     return dump;
 }
 
+std::string dumpText(const DumpSources& sources) {
+    return makeDump(sources).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace runner

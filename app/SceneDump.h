@@ -23,5 +23,8 @@ struct DumpSources {
 };
 
 nlohmann::json makeDump(const DumpSources& sources);
+// The dump as the files hold it: one field a line, bytes that are not UTF-8 replaced, and a
+// final line end.
+std::string dumpText(const DumpSources& sources);
 
 }  // namespace runner

@@ -68,7 +68,7 @@ const char* doorName(Door door) {
 std::optional<OpenedDoor> doorUnder(engine::Vec2 at, bool began) {
     const std::string screen = baseScreenName();
     if (screen == "title") {
-        if (!began && hit(findByName(runningScene(), "button_start"), at))
+        if (!began && hit(GameOther::seekNodeByName(runningScene(), "button_start"), at))
             return OpenedDoor{Door::Start, HOUSE_STREET, now()};
         return std::nullopt;
     }

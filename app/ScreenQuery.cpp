@@ -112,14 +112,6 @@ std::string baseScreenName() {
     return screenUnderPhoto(photo);
 }
 
-engine::Node* findByName(engine::Node* root, const char* name) {
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (engine::Node* child : root->getChildren())
-        if (engine::Node* found = findByName(child, name)) return found;
-    return nullptr;
-}
-
 std::string nodeLabel(const engine::Node* node) {
     if (!node) return "(none)";
     return node->getName().empty() ? node->getPictureName() : node->getName();

@@ -39,8 +39,6 @@ void collectByName(engine::Node* root, const char* name, int tag, std::vector<en
 std::string screenName();
 // The same without the photo screen: the room (or street) under it.
 std::string baseScreenName();
-// The first node under root (pre-order) with this name, shown or not.
-engine::Node* findByName(engine::Node* root, const char* name);
 // A node's name, or its picture when it has no name: how the reports call it.
 std::string nodeLabel(const engine::Node* node);
 // "makeup", "spa", "dressup", "show", "street" for a house index.

@@ -19,13 +19,4 @@ if(CMAKE_CROSSCOMPILING AND NOT SALON_ANDROID)
   endif()
   # The generator's own tests run it from the build folder.
   file(CREATE_LINK ${SALON_HOST_ASSETGEN} ${CMAKE_BINARY_DIR}/assetgen SYMBOLIC)
-
-  # The scenario tests start the game themselves; under the emulator too.
-  function(salon_scenarios_through_emulator)
-    if(TARGET scenario_tests)
-      target_compile_definitions(scenario_tests PRIVATE
-                                 SALON_EMULATOR="${CMAKE_CROSSCOMPILING_EMULATOR}")
-    endif()
-  endfunction()
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL salon_scenarios_through_emulator)
 endif()

@@ -4,6 +4,8 @@
 // action tagged kTrayMoveTag, so a room can tell that the tray is on its way.
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/Node.h"
 
 constexpr int kTrayMoveTag = 99;
@@ -13,3 +15,7 @@ constexpr float kTrayMoveSeconds = 0.2f;
 // its distance needs. A tray still on its way out is called back: a list opened during that
 // move stays in it, where the move's end would have taken it away.
 void slideTrayIn(engine::Node* tray, float outX);
+
+// Slides the tray out by half its width; once there, `arrived` runs (the room takes its list
+// away) and the tray is hidden.
+void slideTrayOut(engine::Node* tray, std::function<void()> arrived);

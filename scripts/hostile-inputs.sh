@@ -15,12 +15,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A copy of the generated assets made of hard links, with one file replaced.
-assets_with() {  # NAME: prints the new folder
-  local dir="$work/assets-$RANDOM$RANDOM"
+# A copy of the generated assets made of hard links, with FILE replaced by what COMMAND makes:
+# the command is given the file's path as its last argument. Prints the new folder.
+assets_with() {  # FILE COMMAND...
+  local file=$1 dir="$work/assets-$RANDOM$RANDOM"
+  shift
   cp -al "$build/assets" "$dir" 2>/dev/null || cp -a "$build/assets" "$dir"
+  rm "$dir/$file"
+  "$@" "$dir/$file"
   echo "$dir"
 }
+zeros() { head -c $(($1 << 20)) /dev/zero >"$2"; }  # MB FILE
+spaces() { head -c $(($1 << 20)) /dev/zero | tr '\0' ' ' >"$2"; }  # MB FILE
 
 echo 'wait 1
 dump end' >"$work/end.txt"
@@ -106,56 +112,31 @@ if mount -t tmpfs -o size=64k tmpfs "$work/full" 2>/dev/null; then
 fi
 
 # ---- files the game reads
-a=$(assets_with); rm "$a/pictures.json"; mkdir "$a/pictures.json"
-row '`pictures.json` a folder' --script "$work/title.txt" --assets "$a"
-a=$(assets_with); rm "$a/pictures.json"; mkfifo "$a/pictures.json"
-row '`pictures.json` a FIFO' --script "$work/title.txt" --assets "$a"
-a=$(assets_with); rm "$a/Default.png"; mkfifo "$a/Default.png"
-row '`Default.png` a FIFO' --script "$work/title.txt" --assets "$a"
-a=$(assets_with); rm "$a/Default.png"; ln -s /dev/zero "$a/Default.png"
-row '`Default.png` a link to /dev/zero' --script "$work/title.txt" --assets "$a"
-a=$(assets_with); rm "$a/Default.png"; mkdir "$a/Default.png"
-row '`Default.png` a folder' --script "$work/title.txt" --assets "$a"
-a=$(assets_with); rm "$a/Default.png"; head -c $((40 << 20)) /dev/zero >"$a/Default.png"
-row '`Default.png` 40 MB of zeros' --script "$work/title.txt" --assets "$a"
-title_scene=$(cd "$build/assets" && ls bg2_star.csb 2>/dev/null)
-if [ -n "$title_scene" ]; then
-  a=$(assets_with); rm "$a/$title_scene"; mkfifo "$a/$title_scene"
-  row "\`$title_scene\` (title scene) a FIFO" --script "$work/title.txt" --assets "$a"
-  a=$(assets_with); rm "$a/$title_scene"; ln -s /dev/zero "$a/$title_scene"
-  row "\`$title_scene\` a link to /dev/zero" --script "$work/title.txt" --assets "$a"
-  a=$(assets_with); rm "$a/$title_scene"; head -c $((17 << 20)) /dev/zero | tr '\0' ' ' >"$a/$title_scene"
-  row "\`$title_scene\` 17 MB of spaces" --script "$work/title.txt" --assets "$a"
-fi
-for sound in $(cd "$build/assets" && ls fenpu.wav 2>/dev/null); do
-  a=$(assets_with); rm "$a/$sound"; mkfifo "$a/$sound"
-  row "\`$sound\` (preloaded by the title) a FIFO" --script "$work/title.txt" --assets "$a"
-  a=$(assets_with); rm "$a/$sound"; head -c $((40 << 20)) /dev/zero >"$a/$sound"
-  row "\`$sound\` 40 MB" --script "$work/title.txt" --assets "$a"
-done
+row '`pictures.json` a folder' --script "$work/title.txt" --assets "$(assets_with pictures.json mkdir)"
+row '`pictures.json` a FIFO' --script "$work/title.txt" --assets "$(assets_with pictures.json mkfifo)"
+row '`Default.png` a FIFO' --script "$work/title.txt" --assets "$(assets_with Default.png mkfifo)"
+row '`Default.png` a link to /dev/zero' --script "$work/title.txt" --assets "$(assets_with Default.png ln -s /dev/zero)"
+row '`Default.png` a folder' --script "$work/title.txt" --assets "$(assets_with Default.png mkdir)"
+row '`Default.png` 40 MB of zeros' --script "$work/title.txt" --assets "$(assets_with Default.png zeros 40)"
+row '`bg2_star.csb` (title scene) a FIFO' --script "$work/title.txt" --assets "$(assets_with bg2_star.csb mkfifo)"
+row '`bg2_star.csb` a link to /dev/zero' --script "$work/title.txt" --assets "$(assets_with bg2_star.csb ln -s /dev/zero)"
+row '`bg2_star.csb` 17 MB of spaces' --script "$work/title.txt" --assets "$(assets_with bg2_star.csb spaces 17)"
+row '`fenpu.wav` (preloaded by the title) a FIFO' --script "$work/title.txt" --assets "$(assets_with fenpu.wav mkfifo)"
+row '`fenpu.wav` 40 MB' --script "$work/title.txt" --assets "$(assets_with fenpu.wav zeros 40)"
 
-# ---- pictures
-mkpng "$work/big.png" 16384 16384 valid
-a=$(assets_with); rm "$a/Default.png"; cp "$work/big.png" "$a/Default.png"
-row "valid 16384 x 16384 PNG ($(du -k "$work/big.png" | cut -f1) KB) as \`Default.png\`" --script "$work/end.txt" --assets "$a"
-mkpng "$work/junk.png" 16384 16384 junk
-a=$(assets_with); rm "$a/Default.png"; cp "$work/junk.png" "$a/Default.png"
-row "PNG claiming 16384 x 16384, junk data ($(du -k "$work/junk.png" | cut -f1) KB)" --script "$work/end.txt" --assets "$a"
-mkpng "$work/junk2.png" 8192 4096 junk
-a=$(assets_with); rm "$a/Default.png"; cp "$work/junk2.png" "$a/Default.png"
-row "PNG claiming 8192 x 4096 (32 Mpx), junk data ($(du -k "$work/junk2.png" | cut -f1) KB)" --script "$work/end.txt" --assets "$a"
-mkpng "$work/cut.png" 8192 4096 cut
-a=$(assets_with); rm "$a/Default.png"; cp "$work/cut.png" "$a/Default.png"
-row "8192 x 4096 PNG, junk after half its rows ($(du -k "$work/cut.png" | cut -f1) KB)" --script "$work/end.txt" --assets "$a"
-mkpng "$work/wide.png" 8192 4096 valid
-a=$(assets_with); rm "$a/Default.png"; cp "$work/wide.png" "$a/Default.png"
-row "valid 8192 x 4096 PNG, the largest allowed ($(du -k "$work/wide.png" | cut -f1) KB)" --script "$work/end.txt" --assets "$a"
-mkpng "$work/side.png" 8193 16 valid
-a=$(assets_with); rm "$a/Default.png"; cp "$work/side.png" "$a/Default.png"
-row "valid 8193 x 16 PNG" --script "$work/end.txt" --assets "$a"
-mkpng "$work/many.png" 8192 4097 valid
-a=$(assets_with); rm "$a/Default.png"; cp "$work/many.png" "$a/Default.png"
-row "valid 8192 x 4097 PNG (over 32 Mpx)" --script "$work/end.txt" --assets "$a"
+# ---- pictures: each one made here and played as the splash picture
+picture_row() {  # WIDTH HEIGHT MODE LABEL (the file's size is added to it)
+  local png="$work/picture-$1x$2-$3.png"
+  mkpng "$png" "$1" "$2" "$3"
+  row "$4 ($(du -k "$png" | cut -f1) KB)" --script "$work/end.txt" --assets "$(assets_with Default.png cp "$png")"
+}
+picture_row 16384 16384 valid 'valid 16384 x 16384 PNG'
+picture_row 16384 16384 junk 'PNG claiming 16384 x 16384, junk data'
+picture_row 8192 4096 junk 'PNG claiming 8192 x 4096 (32 Mpx), junk data'
+picture_row 8192 4096 cut '8192 x 4096 PNG, junk after half its rows'
+picture_row 8192 4096 valid 'valid 8192 x 4096 PNG, the largest allowed'
+picture_row 8193 16 valid 'valid 8193 x 16 PNG'
+picture_row 8192 4097 valid 'valid 8192 x 4097 PNG (over 32 Mpx)'
 
 # ---- scripts
 row '`--script /dev/zero`' --script /dev/zero

@@ -16,14 +16,13 @@ FrameLoop::FrameLoop(Director& director, float step, Clock::time_point now)
 
 int FrameLoop::advance(Clock::time_point now) {
     if (!director_.isAnimating()) {
-        stopped_ = true;
         next_ = now + step_;
         return 0;
     }
     // Back from the background, even when the app went and came back within one poll (the
-    // phone's event pump blocks while the app is paused): the time away is not game time.
-    if (stopped_ || director_.getAnimationRestarts() != restartsSeen_) {
-        stopped_ = false;
+    // phone's event pump blocks while the app is paused): the time away is not game time. Every
+    // start after a stop counts a restart.
+    if (director_.getAnimationRestarts() != restartsSeen_) {
         restartsSeen_ = director_.getAnimationRestarts();
         next_ = now;
     }

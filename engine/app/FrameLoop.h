@@ -36,7 +36,6 @@ class FrameLoop {
     Clock::duration step_;
     float stepSeconds_;
     Clock::time_point next_;
-    bool stopped_ = false;
     unsigned restartsSeen_;
 };
 

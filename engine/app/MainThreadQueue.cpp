@@ -46,11 +46,6 @@ void MainThreadQueue::discardPending() {
     dropped.swap(items_);
 }
 
-bool MainThreadQueue::isClosed() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return closed_;
-}
-
 size_t MainThreadQueue::pendingCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return items_.size();

@@ -30,7 +30,6 @@ class MainThreadQueue {
     // Drops what waits without a word, so a test starts with an empty queue.
     void discardPending();
 
-    bool isClosed() const;
     size_t pendingCount() const;
 
   private:

@@ -380,6 +380,12 @@ struct Compositor::Queued {
     pixman_color_t color{};
     int srcX = 0, srcY = 0;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the composite's box
+    void setBox(const Box& b) {
+        x0 = b.x0;
+        y0 = b.y0;
+        x1 = b.x1;
+        y1 = b.y1;
+    }
     int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
     // Target pixels the draw writes whatever was under them: all of its box inside the clip, or
     // the region (then hasRegion), which enqueue limits to the box and the clip.
@@ -807,10 +813,7 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
             settleClear(false);
             Queued draw;
             draw.src = src;
-            draw.x0 = box.x0;
-            draw.y0 = box.y0;
-            draw.x1 = box.x1;
-            draw.y1 = box.y1;
+            draw.setBox(box);
             enqueue(draw);
             return;
         }
@@ -835,10 +838,7 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
     if (!memo) draw.pixels = pixman_image_ref(pixels);
     draw.srcX = srcX;
     draw.srcY = srcY;
-    draw.x0 = box.x0;
-    draw.y0 = box.y0;
-    draw.x1 = box.x1;
-    draw.y1 = box.y1;
+    draw.setBox(box);
     draw.opaqueBox = writesOpaque && !mask;
     if (memo && !draw.opaqueBox && !mask && memo->hasBands) {
         // The copy's opaque bands, where the copy lies on the target.
@@ -894,10 +894,7 @@ void Compositor::fillQuad(const AffineTransform& localToTarget, Size size, Color
                     clipX1_ == target_.width() && clipY1_ == target_.height());
         Queued fill;
         fill.color = c;
-        fill.x0 = box.x0;
-        fill.y0 = box.y0;
-        fill.x1 = box.x1;
-        fill.y1 = box.y1;
+        fill.setBox(box);
         fill.opaqueBox = alpha == 255;
         enqueue(fill);
         return;
@@ -915,10 +912,7 @@ void Compositor::fillQuad(const AffineTransform& localToTarget, Size size, Color
     Queued draw;
     draw.src = solid;
     draw.mask = mask;
-    draw.x0 = box.x0;
-    draw.y0 = box.y0;
-    draw.x1 = box.x1;
-    draw.y1 = box.y1;
+    draw.setBox(box);
     enqueue(draw);
 }
 

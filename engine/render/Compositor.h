@@ -48,6 +48,11 @@ class Compositor {
     // Limits the draws that follow to the target pixels [x0, x1) x [y0, y1); clearClip lifts it.
     void setClip(int x0, int y0, int x1, int y1);
     void clearClip();
+    // The clip in force: the whole target when none is set.
+    struct Clip {
+        int x0, y0, x1, y1;
+    };
+    Clip clip() const { return {clipX0_, clipY0_, clipX1_, clipY1_}; }
 
     // Raw access to the target carries out a pending clear and the queued draws first.
     Texture& target() {

@@ -1,6 +1,5 @@
 #include "engine/scene/ScrollView.h"
 #include <cmath>
-#include <vector>
 
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
@@ -19,25 +18,6 @@ constexpr float kMinFlingSpeed = 60.f;
 constexpr float kGlideFriction = 0.95f;
 constexpr float kGlideStopSpeed = 15.f;
 constexpr float kOvershootBraking = 0.6f;
-
-// Clip rectangles in target pixels, innermost last, per compositor (one per target drawn).
-struct ClipEntry {
-    const Compositor* compositor;
-    int x0, y0, x1, y1;
-};
-std::vector<ClipEntry>& clipStack() {
-    static std::vector<ClipEntry> stack;
-    return stack;
-}
-
-void applyTopClip(Compositor& compositor) {
-    for (auto it = clipStack().rbegin(); it != clipStack().rend(); ++it) {
-        if (it->compositor != &compositor) continue;
-        compositor.setClip(it->x0, it->y0, it->x1, it->y1);
-        return;
-    }
-    compositor.clearClip();
-}
 
 }  // namespace
 
@@ -380,27 +360,16 @@ void ScrollView::visit(Compositor& compositor, const AffineTransform& parentToTa
     Size view = getViewSize();
     Rect box =
         (parentToTarget * getNodeToParentTransform()).apply(Rect(0, 0, view.width, view.height));
-    ClipEntry clip{&compositor, static_cast<int>(std::lround(box.getMinX())),
-                   static_cast<int>(std::lround(box.getMinY())),
-                   static_cast<int>(std::lround(box.getMaxX())),
-                   static_cast<int>(std::lround(box.getMaxY()))};
-    clip.x0 = std::max(clip.x0, 0);
-    clip.y0 = std::max(clip.y0, 0);
-    clip.x1 = std::min(clip.x1, compositor.width());
-    clip.y1 = std::min(clip.y1, compositor.height());
-    for (const ClipEntry& outer : clipStack()) {
-        if (outer.compositor != &compositor) continue;
-        clip.x0 = std::max(clip.x0, outer.x0);
-        clip.y0 = std::max(clip.y0, outer.y0);
-        clip.x1 = std::min(clip.x1, outer.x1);
-        clip.y1 = std::min(clip.y1, outer.y1);
-    }
-    if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return;  // nothing of us is on the target
-    clipStack().push_back(clip);
-    applyTopClip(compositor);
+    // Within whatever clip an outer view set on this target, and back to it afterwards.
+    const Compositor::Clip outer = compositor.clip();
+    const int x0 = std::max(outer.x0, static_cast<int>(std::lround(box.getMinX())));
+    const int y0 = std::max(outer.y0, static_cast<int>(std::lround(box.getMinY())));
+    const int x1 = std::min(outer.x1, static_cast<int>(std::lround(box.getMaxX())));
+    const int y1 = std::min(outer.y1, static_cast<int>(std::lround(box.getMaxY())));
+    if (x1 <= x0 || y1 <= y0) return;  // nothing of us is on the target
+    compositor.setClip(x0, y0, x1, y1);
     Layer::visit(compositor, parentToTarget, inherited);
-    clipStack().pop_back();
-    applyTopClip(compositor);
+    compositor.setClip(outer.x0, outer.y0, outer.x1, outer.y1);
 }
 
 }  // namespace engine

@@ -1,12 +1,11 @@
 #include "host/desktop/HostScreen.h"
 
-#include <algorithm>
-
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Layer.h"
+#include "framework/GameOther.h"
 
 namespace desktop {
 
@@ -16,21 +15,18 @@ constexpr float kDimSeconds = 0.2f;
 }  // namespace
 
 HostScreen* HostScreen::create(const std::string& name, bool modal) {
-    auto* screen = new HostScreen();
+    engine::NewRef<HostScreen> screen(new HostScreen());
     screen->initScreen(name, modal);
-    screen->autorelease();
-    return screen;
+    return screen.autorelease();
 }
 
-bool HostScreen::initScreen(const std::string& name, bool modal) {
+void HostScreen::initScreen(const std::string& name, bool modal) {
     setName(name);
-    engine::Size win = engine::Director::getInstance()->getWinSize();
-    setContentSize(win);
-    unit_ = std::min(win.width / 768.f, win.height / 1024.f);
-    if (!modal) return true;
+    setContentSize(engine::Director::getInstance()->getWinSize());
+    unit_ = GameOther::getWindowSmallScale();
+    if (!modal) return;
 
     engine::ColorLayer* dim = engine::ColorLayer::create(engine::Color4B(40, 20, 40, 0));
-    dim->setContentSize(win);
     dim->setName("dim");
     dim->runAction(engine::FadeTo::create(kDimSeconds, kDimOpacity));
     addChild(dim, -1);
@@ -40,14 +36,16 @@ bool HostScreen::initScreen(const std::string& name, bool modal) {
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
         pressed_ = -1;
         for (size_t i = 0; i < buttons_.size(); ++i)
-            if (hits(buttons_[i].sprite.get(), touch->getLocation()))
+            if (GameOther::getIsClickNode(buttons_[i].sprite.get(), touch->getLocation()))
                 pressed_ = static_cast<int>(i);
         return true;
     };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
         int pressed = pressed_;
         pressed_ = -1;
-        if (pressed < 0 || !hits(buttons_[pressed].sprite.get(), touch->getLocation())) return;
+        if (pressed < 0 ||
+            !GameOther::getIsClickNode(buttons_[pressed].sprite.get(), touch->getLocation()))
+            return;
         // The act may remove this screen and its listener: leave the dispatch first. A second
         // quick tap queues a second act; once the first has closed the screen, it does nothing.
         engine::WeakPtr<HostScreen> self(this);
@@ -59,7 +57,6 @@ bool HostScreen::initScreen(const std::string& name, bool modal) {
     listener->setSwallowTouches(true);
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         listener, this);
-    return true;
 }
 
 engine::Vec2 HostScreen::at(engine::Vec2 fromCentre) const {
@@ -126,13 +123,6 @@ void HostScreen::addSigns(const std::vector<std::string>& files, engine::Vec2 fr
         x += w;
         addChild(sign, 1);
     }
-}
-
-bool HostScreen::hits(engine::Node* button, engine::Vec2 window) {
-    if (!button || !button->isVisible()) return false;
-    engine::Size size = button->getContentSize();
-    engine::Vec2 local = button->convertToNodeSpace(window);
-    return local.x >= 0.f && local.y >= 0.f && local.x <= size.width && local.y <= size.height;
 }
 
 }  // namespace desktop

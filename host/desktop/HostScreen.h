@@ -40,11 +40,8 @@ class HostScreen : public engine::Node {
     // `fromCentre`; each is named as its file without ".png".
     void addSigns(const std::vector<std::string>& files, engine::Vec2 fromCentre);
 
-    // Whether `window` lies on the visible button `button`.
-    static bool hits(engine::Node* button, engine::Vec2 window);
-
   private:
-    bool initScreen(const std::string& name, bool modal);
+    void initScreen(const std::string& name, bool modal);
     struct Button {
         engine::WeakPtr<engine::Sprite> sprite;
         std::function<void()> act;

@@ -1,7 +1,6 @@
 #include "host/desktop/PhotoSigns.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/app/Director.h"
 #include "engine/scene/Layer.h"
 
 namespace desktop {
@@ -39,9 +38,7 @@ HostScreen* makePhotoSaved(const std::string& picturePath, std::function<void()>
     const float u = screen->unit();
     const engine::Vec2 folderAt(0.f, -330.f), slot(0.f, -275.f);
 
-    engine::Size win = screen->getContentSize();
     engine::ColorLayer* flash = engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255));
-    flash->setContentSize(win);
     flash->setName("flash");
     flash->runAction(engine::FadeOut::create(kFlashSeconds));
     screen->addChild(flash, 4);

@@ -249,15 +249,8 @@ bool DressUpMediator::jiaziMoveOut(engine::Touch* touch) {
     _curListType = -1;
     if (touch) setMenuLayerTouch(currentMenu(), touch);
     WeakPtr<DressUpMediator> self(this);
-    engine::Action* move = engine::Sequence::create(
-        engine::MoveBy::create(kTrayMoveSeconds, Vec2(tray->getContentSize().width * 0.5f, 0.f)),
-        engine::CallFunc::create([self] {
-            DressUpMediator* room = self.get();
-            if (!room) return;
-            room->removeList();
-            if (Node* t = room->trayNode.get()) t->setVisible(false);
-        }));
-    move->setTag(kTrayMoveTag);
-    tray->runAction(move);
+    slideTrayOut(tray, [self] {
+        if (DressUpMediator* room = self.get()) room->removeList();
+    });
     return true;
 }

@@ -169,17 +169,12 @@ bool MakeUpMediator::jiaziMoveOut(engine::Touch* touch) {
     trayIn = false;
     GameDropMediator::_curListType = -1;
     engine::WeakPtr<MakeUpMediator> self(this);
-    engine::Action* slide = engine::Sequence::create(
-        engine::MoveBy::create(kTrayMoveSeconds, Vec2(tray->getContentSize().width * 0.5f, 0)),
-        engine::CallFunc::create([self] {
-            MakeUpMediator* room = self.get();
-            if (!room) return;
+    slideTrayOut(tray, [self] {
+        if (MakeUpMediator* room = self.get()) {
             room->removeList();
-            if (Node* t = room->trayNode.get()) t->setVisible(false);
             room->deskReady = true;
-        }));
-    slide->setTag(kTrayMoveTag);
-    tray->runAction(slide);
+        }
+    });
     return true;
 }
 

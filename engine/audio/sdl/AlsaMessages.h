@@ -16,9 +16,6 @@ class AlsaMessagesToLog {
     AlsaMessagesToLog(const AlsaMessagesToLog&) = delete;
     AlsaMessagesToLog& operator=(const AlsaMessagesToLog&) = delete;
 
-    // Whether ALSA took the handler (libasound was found).
-    bool active() const { return setHandler_ != nullptr; }
-
   private:
     using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
     void* library_ = nullptr;

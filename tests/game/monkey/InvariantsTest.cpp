@@ -16,6 +16,7 @@
 #include "engine/app/Frontend.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
+#include "framework/GameOther.h"
 #include "framework/MenuLayer.h"
 #include "game/RealRoomsFixture.h"
 #include "rooms/dressup/DressUpMediator.h"
@@ -189,7 +190,7 @@ TEST_F(Invariants, TheExceptionsTheGameAllowsAreNotCaught) {
     open(HOUSE_SPA);
     {
         InvariantWatch watch;
-        Node* lemon = runner::findByName(ButtonMediator::_node.get(), "lemon1_mask");
+        Node* lemon = GameOther::seekNodeByName(ButtonMediator::_node.get(), "lemon1_mask");
         ASSERT_NE(lemon, nullptr);
         lemon->setVisible(false);
         if (Node* shadow = lemon->getParent()->getChildByName("_lemon1_mask"))

@@ -9,11 +9,11 @@ namespace assetgen::icons {
 namespace {
 
 // A stroke turned into a filled white shape with the icon rim: strokes keep icons light.
-void strokeIcon(cairo_t* cr, double width) {
+void strokeIcon(cairo_t* cr, double width, Rgb rim = pal::deepRose) {
     cairo_path_t* path = cairo_copy_path(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    setColor(cr, outlineOf(pal::deepRose), 0.6);
+    setColor(cr, outlineOf(rim), 0.6);
     cairo_set_line_width(cr, width + 0.14);
     cairo_stroke(cr);
     cairo_append_path(cr, path);
@@ -268,6 +268,19 @@ void play(cairo_t* cr) {
     cairo_curve_to(cr, -0.18, 0.58, -0.28, 0.54, -0.28, 0.44);
     cairo_close_path(cr);
     iconFill(cr);
+}
+
+void tick(cairo_t* cr) {
+    cairo_move_to(cr, -0.45, 0.02);
+    cairo_line_to(cr, -0.12, 0.36);
+    cairo_line_to(cr, 0.48, -0.34);
+    strokeIcon(cr, 0.22, pal::mint);
+}
+
+DrawFn button(void (*icon)(cairo_t*), Rgb face, Rgb rim, double inset) {
+    return [icon, face, rim, inset](Canvas& c) {
+        roundButton(c.cr, c.width / 2, c.height / 2, c.width / 2 - inset, icon, face, rim);
+    };
 }
 
 }  // namespace assetgen::icons

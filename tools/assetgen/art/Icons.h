@@ -4,6 +4,9 @@
 
 #include <cairo.h>
 
+#include "core/Registry.h"
+#include "draw/Palette.h"
+
 namespace assetgen::icons {
 
 void menu(cairo_t* cr);      // three rounded bars
@@ -19,5 +22,10 @@ void mail(cairo_t* cr);   // an envelope
 void share(cairo_t* cr);  // three joined dots
 void save(cairo_t* cr);   // a picture with a down arrow
 void play(cairo_t* cr);   // a rounded triangle
+void tick(cairo_t* cr);   // a check mark
+
+// A round button filling its picture, inset by a little for the shadow, with ICON on it.
+DrawFn button(void (*icon)(cairo_t*), Rgb face = pal::rose, Rgb rim = pal::deepRose,
+              double inset = 3);
 
 }  // namespace assetgen::icons

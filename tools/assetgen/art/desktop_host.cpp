@@ -33,11 +33,8 @@ void drawCard(Canvas& c) {
     }
 }
 
-DrawFn roundWith(void (*icon)(cairo_t*), Rgb face, Rgb rim) {
-    return [icon, face, rim](Canvas& c) {
-        roundButton(c.cr, c.width / 2, c.height / 2, c.width / 2 - 4, icon, face, rim);
-    };
-}
+// The screens' buttons: a little more room for the shadow than the menu's.
+constexpr double kInset = 4;
 
 void iconHeart(cairo_t* cr) {
     heartPath(cr, 0, 0.06, 1.1);
@@ -61,28 +58,11 @@ void iconDoor(cairo_t* cr) {
     cairo_curve_to(cr, -0.42, -0.58, -0.2, -0.7, 0.08, -0.62);
     cairo_line_to(cr, 0.14, 0.74);
     cairo_close_path(cr);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     iconFill(cr);
     circlePath(cr, 0.0, 0.1, 0.07);
     setColor(cr, pal::gold);
     cairo_fill(cr);
 }
-
-void iconTick(cairo_t* cr) {
-    cairo_move_to(cr, -0.45, 0.02);
-    cairo_line_to(cr, -0.12, 0.36);
-    cairo_line_to(cr, 0.48, -0.34);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    setColor(cr, outlineOf(pal::mint), 0.6);
-    cairo_set_line_width(cr, 0.36);
-    cairo_stroke_preserve(cr);
-    setColor(cr, pal::white);
-    cairo_set_line_width(cr, 0.22);
-    cairo_stroke(cr);
-}
-
-void iconNone(cairo_t*) {}
 
 // One bubble sign of the grown-ups' sum, centred in its picture.
 DrawFn bubble(char sign) {
@@ -177,14 +157,16 @@ void drawArrow(Canvas& c) {
 }
 
 REGISTER_PICTURE("host_card.png", 620, 470, drawCard);
-REGISTER_PICTURE("host_stay.png", 190, 190, roundWith(iconHeart, pal::rose, pal::deepRose));
+REGISTER_PICTURE("host_stay.png", 190, 190,
+                 icons::button(iconHeart, pal::rose, pal::deepRose, kInset));
 REGISTER_PICTURE("host_leave.png", 190, 190,
-                 roundWith(iconDoor, pal::sky, mix(pal::sky, pal::eye, 0.4)));
-REGISTER_PICTURE("host_close.png", 124, 124, roundWith(icons::close, pal::rose, pal::deepRose));
+                 icons::button(iconDoor, pal::sky, mix(pal::sky, pal::eye, 0.4), kInset));
+REGISTER_PICTURE("host_close.png", 124, 124,
+                 icons::button(icons::close, pal::rose, pal::deepRose, kInset));
 REGISTER_PICTURE("host_ok.png", 150, 150,
-                 roundWith(iconTick, pal::mint, mix(pal::mint, pal::eye, 0.45)));
+                 icons::button(icons::tick, pal::mint, mix(pal::mint, pal::eye, 0.45), kInset));
 REGISTER_PICTURE("host_answer.png", 150, 150,
-                 roundWith(iconNone, pal::lemon, mix(pal::gold, pal::coral, 0.4)));
+                 icons::button(nullptr, pal::lemon, mix(pal::gold, pal::coral, 0.4), kInset));
 REGISTER_PICTURE("host_times.png", 66, 92, bubble('*'));
 REGISTER_PICTURE("host_equals.png", 66, 92, bubble('='));
 REGISTER_PICTURE("host_question.png", 66, 92, bubble('?'));

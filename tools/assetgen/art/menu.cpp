@@ -7,13 +7,9 @@ namespace assetgen {
 
 namespace {
 
-constexpr double kButton = 88;
+using icons::button;
 
-DrawFn button(void (*icon)(cairo_t*), Rgb face = pal::rose, Rgb rim = pal::deepRose) {
-    return [icon, face, rim](Canvas& c) {
-        roundButton(c.cr, c.width / 2, c.height / 2, c.width / 2 - 3, icon, face, rim);
-    };
-}
+constexpr double kButton = 88;
 
 REGISTER_PICTURE("anniu3.png", kButton, kButton, button(icons::menu));
 REGISTER_PICTURE("anniu4.png", kButton, kButton, button(icons::close));

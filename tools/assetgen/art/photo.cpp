@@ -7,6 +7,8 @@ namespace assetgen {
 
 namespace {
 
+using icons::button;
+
 // The backdrop is stretched to the window; the sheet covers all of it but a 30-point margin
 // (in this picture's own points), so the sheet's soft shadow is drawn here, just outside it.
 void drawBackdrop(Canvas& c) {
@@ -32,12 +34,6 @@ void drawWhite(Canvas& c) {
     cairo_rectangle(c.cr, 0, 0, c.width, c.height);
     setColor(c.cr, pal::white);
     cairo_fill(c.cr);
-}
-
-DrawFn button(void (*icon)(cairo_t*), Rgb face = pal::rose, Rgb rim = pal::deepRose) {
-    return [icon, face, rim](Canvas& c) {
-        roundButton(c.cr, c.width / 2, c.height / 2, c.width / 2 - 3, icon, face, rim);
-    };
 }
 
 REGISTER_PICTURE_AT("print_bg.png", 768, 1024, 1.0, drawBackdrop);
