@@ -146,7 +146,7 @@ InvariantWatch::InvariantWatch() {
 
 void InvariantWatch::beforeTouch(int id, Phase phase, engine::Vec2 at) {
     if (phase == Phase::Began) {
-        down_[id] = true;
+        down_.insert(id);
         touchMarks_.push_back(engine::logLines().size());
     } else if (phase != Phase::Moved) {
         down_.erase(id);
@@ -295,10 +295,15 @@ CheckResult InvariantWatch::checkOutfit() {
                                (notWorn.empty() ? "" : ", the girl does not wear " + notWorn));
 }
 
+long InvariantWatch::checks() const {
+    long all = 0;
+    for (const auto& [name, n] : byInvariant_) all += n;
+    return all;
+}
+
 void InvariantWatch::count(const char* name, const CheckResult& result,
                            std::optional<Breach>& breach) {
     if (result.kind == CheckResult::OutOfScope) return;
-    ++checks_;
     ++byInvariant_[name];
     if (result.kind == CheckResult::Broken && !breach) breach = Breach{name, result.detail};
 }

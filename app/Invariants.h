@@ -36,6 +36,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,7 @@ class InvariantWatch {
     std::optional<Breach> check();
 
     // Checks that applied and held or broke, in all and per invariant.
-    long checks() const { return checks_; }
+    long checks() const;
     const std::map<std::string, long>& checksByInvariant() const { return byInvariant_; }
 
   private:
@@ -145,8 +146,7 @@ class InvariantWatch {
     long lastBuildLine_ = -1;  // log index of the last build
     Outfit outfit_;
     size_t soundsSeen_ = 0;
-    std::map<int, bool> down_;  // touches down
-    long checks_ = 0;
+    std::set<int> down_;  // touches down
     std::map<std::string, long> byInvariant_;
 };
 

@@ -344,7 +344,7 @@ class Monkey {
         std::vector<Box> candidates = items();
         if (!candidates.empty() && chance(0.75)) {
             const Box& b = candidates[rng_() % candidates.size()];
-            lastTarget_ = b.node->getName().empty() ? b.node->getPictureName() : b.node->getName();
+            lastTarget_ = nodeLabel(b.node);
             at = pointIn(b);
             return true;
         }
@@ -358,16 +358,18 @@ class Monkey {
         if (candidates.empty()) return false;
         // A kind first, then one of its candidates, so the desk's many items do not crowd out
         // the one start button.
-        std::vector<std::string> kinds;
-        for (const Box& c : candidates)
-            if (std::find(kinds.begin(), kinds.end(), candidateKind(c.node)) == kinds.end())
-                kinds.push_back(candidateKind(c.node));
+        std::vector<std::string> kindOf;  // each candidate's
+        std::vector<std::string> kinds;   // those on screen, in the order first seen
+        for (const Box& c : candidates) {
+            kindOf.push_back(candidateKind(c.node));
+            if (std::find(kinds.begin(), kinds.end(), kindOf.back()) == kinds.end())
+                kinds.push_back(kindOf.back());
+        }
         const std::string kind = kinds[rng_() % kinds.size()];
-        candidates.erase(
-            std::remove_if(candidates.begin(), candidates.end(),
-                           [&kind](const Box& c) { return kind != candidateKind(c.node); }),
-            candidates.end());
-        const Box& b = candidates[rng_() % candidates.size()];
+        std::vector<const Box*> ofKind;
+        for (size_t i = 0; i < candidates.size(); ++i)
+            if (kindOf[i] == kind) ofKind.push_back(&candidates[i]);
+        const Box& b = *ofKind[rng_() % ofKind.size()];
         const Vec2 at = pointIn(b);
         // A mouse drags a desk item in a level line as often as it taps it.
         if (kind == "desk-item" && chance(0.5)) {
@@ -377,7 +379,7 @@ class Monkey {
             return true;
         }
         const int taps = whole(2, 3);
-        summary_.eventsByKind[std::string("fast-") + candidateKind(b.node)]++;
+        summary_.eventsByKind["fast-" + kind]++;
         for (int i = 0; i < taps; ++i) {
             if (i > 0) pause(range(0, 0.3));
             tapAt(at, false);

@@ -30,7 +30,7 @@ void RecordingAudio::checkFile(const std::string& file) const {
     if (assetRoot_.empty() || file.empty()) return;
     const std::string path = assetPath(file);
     const std::string fault = soundFileFault(path);
-    if (fault == "cannot open file")
+    if (fault == kNoSuchFile)
         logOnce("audio: no sound file \"" + file + "\" in \"" + assetRoot_ + "\"");
     else if (!fault.empty())
         logOnce("audio: sound file \"" + file + "\" in \"" + assetRoot_ + "\" " + fault);
@@ -44,8 +44,7 @@ std::string RecordingAudio::soundFileFault(const std::string& path) {
             kind += static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
     std::string reason;
     const int fd = openRegularFile(path, kMaxSoundFileBytes, reason);
-    // "file is larger than 32 MB" reads as "... is larger than 32 MB" after the file's name.
-    if (fd < 0) return reason.rfind("file ", 0) == 0 ? reason.substr(5) : reason;
+    if (fd < 0) return reasonAfterName(reason);
     unsigned char head[12] = {};
     const ssize_t got = ::read(fd, head, sizeof head);
     ::close(fd);

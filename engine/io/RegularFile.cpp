@@ -29,15 +29,19 @@ std::string byteSizeText(size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
+std::string reasonAfterName(const std::string& reason) {
+    return reason.rfind("file ", 0) == 0 ? reason.substr(5) : reason;
+}
+
 int openRegularFile(const std::string& path, size_t maxBytes, std::string& reason) {
     if (path.empty()) {
-        reason = "cannot open file";
+        reason = kNoSuchFile;
         return -1;
     }
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        reason = errno == ENOENT ? std::string("cannot open file")
-                                 : systemReason("cannot open file", errno);
+        reason =
+            errno == ENOENT ? std::string(kNoSuchFile) : systemReason("cannot open file", errno);
         return -1;
     }
     struct stat info {};

@@ -16,6 +16,14 @@ constexpr size_t kMaxPictureTableBytes = 1u << 20;  // pictures.json
 constexpr size_t kMaxPictureFileBytes = 32u << 20;  // a PNG
 constexpr size_t kMaxSoundFileBytes = 32u << 20;    // an effect or a piece of music
 
+// The reason given for a file that is not there (or an empty path), exactly: a caller that
+// keeps quiet about a missing file, or words it its own way, compares with it.
+inline constexpr const char kNoSuchFile[] = "cannot open file";
+
+// A reason worded to follow the file's name in a line: "file is larger than 32 MB" becomes
+// "is larger than 32 MB"; the others already read that way.
+std::string reasonAfterName(const std::string& reason);
+
 // "16 MB", or "1234 bytes" for a cap that is not a whole number of megabytes.
 std::string byteSizeText(size_t bytes);
 

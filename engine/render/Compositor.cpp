@@ -425,6 +425,12 @@ void Compositor::clearClip() {
     setClip(0, 0, target_.width(), target_.height());
 }
 
+bool Compositor::reachesWholeTarget(int x0, int y0, int x1, int y1) const {
+    const int w = target_.width(), h = target_.height();
+    return x0 == 0 && y0 == 0 && x1 == w && y1 == h && clipX0_ == 0 && clipY0_ == 0 &&
+           clipX1_ == w && clipY1_ == h;
+}
+
 namespace {
 
 // The queued composite on the target pixels of region only.
@@ -645,10 +651,8 @@ void Compositor::drawTexture(const Texture& source, const AffineTransform& texel
     // The same without the clear and the target's size: the pixels this draw hides.
     const bool writesOpaque =
         format == PIXMAN_x8r8g8b8 && opacity == 255 && upright && (plainCopy || !pixelExact);
-    const bool coversTarget = clearPending_ && writesOpaque && box.x0 == 0 && box.y0 == 0 &&
-                              box.x1 == target_.width() && box.y1 == target_.height() &&
-                              clipX0_ == 0 && clipY0_ == 0 && clipX1_ == target_.width() &&
-                              clipY1_ == target_.height();
+    const bool coversTarget =
+        clearPending_ && writesOpaque && reachesWholeTarget(box.x0, box.y0, box.x1, box.y1);
 
     int srcX = 0, srcY = 0;
     // A resampled upright picture that the target's edge cuts is resampled, keyed and
@@ -889,9 +893,7 @@ void Compositor::fillQuad(const AffineTransform& localToTarget, Size size, Color
         onPixels = onPixels && nearInteger(quad.x[i]) && nearInteger(quad.y[i]);
     if (axisAligned && onPixels) {
         // Whole-pixel rectangle: a plain fill (pixman turns an opaque OVER into a copy).
-        settleClear(alpha == 255 && box.x0 == 0 && box.y0 == 0 && box.x1 == target_.width() &&
-                    box.y1 == target_.height() && clipX0_ == 0 && clipY0_ == 0 &&
-                    clipX1_ == target_.width() && clipY1_ == target_.height());
+        settleClear(alpha == 255 && reachesWholeTarget(box.x0, box.y0, box.x1, box.y1));
         Queued fill;
         fill.color = c;
         fill.setBox(box);

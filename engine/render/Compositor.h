@@ -71,6 +71,9 @@ class Compositor {
     struct Queued;  // a draw waiting in the queue (Compositor.cpp)
 
   private:
+    // Whether a draw of the box [x0, x1) x [y0, y1) can write every target pixel: the box is the
+    // whole target and no clip cuts it.
+    bool reachesWholeTarget(int x0, int y0, int x1, int y1) const;
     // Before a draw touches the target: writes a pending clear unless the draw covers it.
     void settleClear(bool drawCoversTarget);
     // Carries out the queued draws, each on the target pixels no later opaque draw covers.

@@ -42,7 +42,7 @@ void TextureCache::setAssetRoot(const std::string& root) {
     if (!readRegularFile(fullPath("pictures.json"), kMaxPictureTableBytes, text, reason)) {
         // Without the table every picture shows at one pixel per point; only a table that is
         // there but cannot be read is worth a line.
-        if (reason != "cannot open file")
+        if (reason != kNoSuchFile)
             log("pictures.json: %s; pictures show at one pixel per point", reason.c_str());
         return;
     }

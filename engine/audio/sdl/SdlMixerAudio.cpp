@@ -25,9 +25,8 @@ std::string soundFileProblem(const std::string& path) {
         ::close(fd);
         return {};
     }
-    if (reason == "cannot open file") return "audio: no sound file \"" + path + "\"";
-    if (reason.rfind("file ", 0) == 0) reason.erase(0, 5);
-    return "audio: sound file \"" + path + "\" " + reason;
+    if (reason == kNoSuchFile) return "audio: no sound file \"" + path + "\"";
+    return "audio: sound file \"" + path + "\" " + reasonAfterName(reason);
 }
 }  // namespace
 
